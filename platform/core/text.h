@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Conversion between the in-memory UTF-8 and code page 932 of the data files.
+//
+// Decoding never fails: a byte that does not start a valid code page 932 character becomes a
+// private escape code point (U+DC80 + byte, as a lone surrogate in UTF-8) that encodes back to
+// that same byte, so a file from elsewhere survives a round trip.
+std::string Cp932ToUtf8(std::string_view Cp932);
+
+// Encoding raises EEncodingError naming the text when code page 932 cannot hold a character
+// of it (or the UTF-8 itself is malformed).
+std::string Utf8ToCp932(std::string_view Utf8);
+
+// ASCII letters a-z turned to A-Z; other bytes unchanged.
+std::string UpperCaseAscii(std::string_view Text);
+
+// Comparison ignoring the case of the ASCII letters only, as names are compared.
+bool SameText(std::string_view A, std::string_view B);
+
+// A hash that agrees with SameText, for name indexes.
+struct CaseInsensitiveHash {
+  std::size_t operator()(std::string_view Text) const noexcept;
+};
+struct CaseInsensitiveEqual {
+  bool operator()(std::string_view A, std::string_view B) const noexcept { return SameText(A, B); }
+};
+
+// Ordering ignoring ASCII letter case (for file listings); -1, 0 or 1.
+int CompareText(std::string_view A, std::string_view B);
+
+// A valid identifier: a letter or an underscore first, then letters, digits and underscores.
+bool IsValidIdent(std::string_view Text);
+
+} // namespace velmora

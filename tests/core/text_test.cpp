@@ -1,0 +1,124 @@
+#include "platform/core/exceptions.h"
+#include "platform/core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_map>
+
+namespace velmora {
+namespace {
+
+struct CodecCase {
+  const char* Name;
+  std::string Cp932;
+  std::string Utf8;
+};
+
+class CodecRoundTrip : public testing::TestWithParam<CodecCase> {};
+
+TEST_P(CodecRoundTrip, DecodesAndEncodesBackToTheSameBytes) {
+  const CodecCase& Case = GetParam();
+  EXPECT_EQ(Cp932ToUtf8(Case.Cp932), Case.Utf8);
+  EXPECT_EQ(Utf8ToCp932(Case.Utf8), Case.Cp932);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, CodecRoundTrip,
+    testing::Values(CodecCase{"Empty", "", ""}, CodecCase{"Ascii", "TBook N0A", "TBook N0A"},
+                    CodecCase{"StarKanji", "\x90\xAF", "星"},
+                    CodecCase{"Hiragana", "\x82\xA0\x82\xA2", "あい"},
+                    CodecCase{"BackslashAndTilde", "\x5C\x7E", "\\~"},
+                    CodecCase{"HalfWidthKatakana", "\xD8\xBD\xC4", "ﾘｽﾄ"},
+                    CodecCase{"MixedWithAscii", "A\x90\xAF-b", "A星-b"},
+                    CodecCase{"KanjiWithBackslashTrailByte", "\x95\x5C", "表"},
+                    // Bytes that are no code page 932 become escape code points U+DC80+byte.
+                    CodecCase{"InvalidSingleByte", "\x80", "\xED\xB2\x80"},
+                    CodecCase{"InvalidHighByte", "\xFF", "\xED\xB3\xBF"},
+                    CodecCase{"InvalidBetweenText", "a\xA0\x90\xAF", "a\xED\xB2\xA0星"},
+                    CodecCase{"LeadByteAtEnd", "\x90\xAF\x81", "星\xED\xB2\x81"},
+                    CodecCase{"LeadByteWithBadTrail", "\x81\x20", "\xED\xB2\x81 "}),
+    [](const testing::TestParamInfo<CodecCase>& Info) { return Info.param.Name; });
+
+TEST(Text, EveryByteThatIsNoCharacterSurvivesARoundTrip) {
+  for (int Lead = 0x80; Lead <= 0xFF; ++Lead)
+    for (int Trail = 0; Trail <= 0xFF; ++Trail) {
+      std::string Bytes{static_cast<char>(Lead), static_cast<char>(Trail)};
+      std::string Decoded = Cp932ToUtf8(Bytes);
+      // Code page 932 holds some characters twice (NEC and IBM rows); those come back in
+      // their standard form, which decodes to the same text.
+      EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(Decoded)), Decoded) << Lead << ' ' << Trail;
+      if (Decoded.find('\xED') != std::string::npos) {
+        EXPECT_EQ(Utf8ToCp932(Decoded), Bytes) << Lead << ' ' << Trail;
+      }
+    }
+}
+
+struct UnencodableCase {
+  const char* Name;
+  std::string Utf8;
+};
+
+class Unencodable : public testing::TestWithParam<UnencodableCase> {};
+
+TEST_P(Unencodable, IsRefusedWithAnErrorNamingTheText) {
+  const std::string& Text = GetParam().Utf8;
+  try {
+    Utf8ToCp932(Text);
+    FAIL() << "no error";
+  } catch (const EEncodingError& Error) {
+    EXPECT_EQ(Error.Message(), "文字列 '" + Text + "' はシフトJISに変換できません");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, Unencodable,
+    testing::Values(UnencodableCase{"Emoji", "本😀"}, UnencodableCase{"Euro", "10€"},
+                    UnencodableCase{"Hangul", "한"}, UnencodableCase{"TruncatedUtf8", "星\xE6\x98"},
+                    UnencodableCase{"SurrogateOutsideTheEscapes", "\xED\xA0\x80"},
+                    UnencodableCase{"StrayContinuationByte", "a\x80"}),
+    [](const testing::TestParamInfo<UnencodableCase>& Info) { return Info.param.Name; });
+
+TEST(Text, UpperCaseAsciiLeavesOtherBytesAlone) {
+  EXPECT_EQ(UpperCaseAscii("tBook_1z星ｱ"), "TBOOK_1Z星ｱ");
+}
+
+TEST(Text, NameComparisonIgnoresOnlyAsciiCase) {
+  struct Case {
+    std::string_view A, B;
+    bool Same;
+    int Order;
+  } Cases[] = {
+      {"TBook", "tbook", true, 0}, {"", "", true, 0},        {"abc", "abd", false, -1},
+      {"abd", "ABC", false, 1},    {"ab", "abc", false, -1}, {"ＡＢ", "ａｂ", false, -1},
+      {"a_b", "A_B", true, 0},     {"Z", "_", false, -1},    {"星", "星", true, 0},
+  };
+  CaseInsensitiveHash Hash;
+  for (const Case& C : Cases) {
+    EXPECT_EQ(SameText(C.A, C.B), C.Same) << C.A << " / " << C.B;
+    EXPECT_EQ(CompareText(C.A, C.B), C.Order) << C.A << " / " << C.B;
+    EXPECT_EQ(CompareText(C.B, C.A), -C.Order) << C.B << " / " << C.A;
+    if (C.Same) {
+      EXPECT_EQ(Hash(C.A), Hash(C.B)) << C.A;
+    }
+  }
+}
+
+TEST(Text, NameIndexFindsANameInAnyAsciiCase) {
+  std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> Index;
+  Index["StackRoom"] = 1;
+  EXPECT_EQ(Index.count("STACKROOM"), 1u);
+  EXPECT_EQ(Index.count("StackRoom1"), 0u);
+}
+
+TEST(Text, ValidIdentifiers) {
+  struct Case {
+    std::string_view Text;
+    bool Valid;
+  } Cases[] = {{"N0123ABCDEF", true}, {"_x", true},   {"a1_", true}, {"", false},   {"1abc", false},
+               {"a b", false},        {"a.b", false}, {"星", false}, {"a-b", false}};
+  for (const Case& C : Cases)
+    EXPECT_EQ(IsValidIdent(C.Text), C.Valid) << C.Text;
+}
+
+} // namespace
+} // namespace velmora
