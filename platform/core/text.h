@@ -24,9 +24,11 @@ bool SameText(std::string_view A, std::string_view B);
 
 // A hash that agrees with SameText, for name indexes.
 struct CaseInsensitiveHash {
+  using is_transparent = void; // lookups by string_view need no temporary string
   std::size_t operator()(std::string_view Text) const noexcept;
 };
 struct CaseInsensitiveEqual {
+  using is_transparent = void;
   bool operator()(std::string_view A, std::string_view B) const noexcept { return SameText(A, B); }
 };
 

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/classes/filer.h"
+#include "platform/classes/persistent.h"
+#include "platform/core/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+enum class TOperation { opInsert, opRemove };
+
+enum class TComponentStateFlag : unsigned {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csWriting = 1u << 2,
+  csDestroying = 1u << 3,
+  csDesigning = 1u << 4,
+};
+
+using TGetChildProc = std::function<void(TComponent* Child)>;
+
+// The platform component: an owner that owns, names, notifies and destroys its components.
+class TComponent : public TPersistent {
+  VELMORA_CLASS(TComponent)
+public:
+  // Inserts the new component into Owner's components, when given.
+  explicit TComponent(TComponent* Owner);
+  // Never throws. A component whose constructor failed is detached from its owner here.
+  ~TComponent() override;
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  // EListError "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%d)" for an index outside the list.
+  TComponent* Components(int Index) const;
+  int ComponentIndex() const; // position in the owner's list, -1 without owner
+
+  const std::string& Name() const { return FName; }
+  // Empty, or a valid identifier unique among the owner's components ignoring case; other
+  // names raise EComponentError.
+  virtual void SetName(const std::string& NewName);
+  std::int32_t Tag() const { return FTag; }
+  void SetTag(std::int32_t Value) { FTag = Value; }
+
+  bool HasState(TComponentStateFlag Flag) const { return FState & static_cast<unsigned>(Flag); }
+  void SetDesigning(bool Value); // on this component and everything it owns
+  // Loading: entered by the reader; Loaded() ends it.
+  void Loading();
+  virtual void Loaded();
+  // Sets the destroying state on this component and, recursively, everything it owns.
+  void Destroying();
+
+  // After this, Other receives this component's removal notice, and this one Other's;
+  // nothing is registered when both have the same owner.
+  void FreeNotification(TComponent* Other);
+  void RemoveFreeNotification(TComponent* Other);
+  // The free-notification partners, in order of registration.
+  const std::vector<TComponent*>& FreeNotifies() const { return FFreeNotifies; }
+
+  // The owned component of that name, ignoring case; none when absent. A hash lookup.
+  TComponent* FindComponent(std::string_view Name) const;
+
+  void InsertComponent(TComponent* Component); // with the insertion notice
+  void RemoveComponent(TComponent* Component); // with the removal notice
+  void DestroyComponents();                    // last first, each detached silently before
+
+  // Streaming hooks: the children written inside this component's record, and the owner of
+  // the children read inside it.
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+  virtual TComponent* GetChildOwner();
+  virtual void ReadState(TReader& Reader);
+
+  // Received for every component inserted into or removed from the owner (passed on to all
+  // owned components) and for the removal of free-notification partners.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+
+protected:
+  // Removal notices to free-notification partners, destroying state, owned components
+  // destroyed last first, detachment from the owner.
+  void Destroy() override;
+  // Whether this component wants insertion notices passed on to it; data components decline,
+  // which keeps a module of many items from turning every insertion into a broadcast. Set it
+  // in the constructor: an owner stops passing insertion notices on once it reads false.
+  bool FWantsInsertNotices = true;
+
+private:
+  // Where a notice loop over one of this component's lists stands; kept right when the list
+  // shrinks under it, so recipients may drop out or be freed while the loop runs.
+  struct TNoticeCursor {
+    const std::vector<TComponent*>* List;
+    std::size_t Next;
+    TNoticeCursor* Outer;
+  };
+
+  // Attaching and detaching without notices.
+  void Insert(TComponent* Component);
+  void Remove(TComponent* Component);
+  void RemoveFromFreeNotifications(TComponent* Other);
+  void EraseAt(std::vector<TComponent*>& List, std::size_t Index);
+  // Passes a notice on to the owned components: an insertion to those that want it, a removal
+  // to all but the removed component itself.
+  void PassOn(TComponent* AComponent, TOperation Operation);
+  // The destructor's cleanup: leaves partners, owned components and owner without notices.
+  void ReleaseSilently() noexcept;
+
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  std::int32_t FTag = 0;
+  unsigned FState = 0;
+  std::vector<TComponent*> FComponents;
+  std::unordered_map<std::string, TComponent*, CaseInsensitiveHash, CaseInsensitiveEqual>
+      FNameIndex;
+  std::vector<TComponent*> FFreeNotifies;
+  std::vector<TComponent*> FInsertListeners; // owned components that may want insertion notices
+  TNoticeCursor* FCursors = nullptr;         // innermost running notice loop
+};
+
+} // namespace velmora

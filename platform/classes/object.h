@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string_view>
+
+namespace velmora {
+
+struct TClassInfo;
+using TClass = const TClassInfo*;
+
+// Declares a class's link to its metadata: the class's own TClassInfo, defined in its source
+// file with a TClassBuilder (see typinfo.h), and the virtual ClassType() that answers it.
+#define VELMORA_CLASS(ThisClass)                                                                   \
+public:                                                                                            \
+  static const ::velmora::TClassInfo& StaticClassInfo();                                           \
+  ::velmora::TClass ClassType() const override {                                                   \
+    return &StaticClassInfo();                                                                     \
+  }                                                                                                \
+                                                                                                   \
+private:
+
+// The root of every class that has metadata.
+class TObject {
+public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static const TClassInfo& StaticClassInfo();
+  virtual TClass ClassType() const { return &StaticClassInfo(); }
+
+  std::string_view ClassName() const;
+  bool InheritsFrom(TClass Class) const;
+  template <class T> bool Is() const { return InheritsFrom(&T::StaticClassInfo()); }
+
+  // Frees the object in two phases: Destroy() runs the destruction steps, which may raise (the
+  // object then stays alive as Destroy left it); then the C++ destructor, which never throws.
+  void Free();
+
+protected:
+  // The destruction steps. A descendant does its own steps and calls its base's Destroy().
+  virtual void Destroy() {}
+};
+
+// Frees Object when it is not none.
+inline void Free(TObject* Object) {
+  if (Object)
+    Object->Free();
+}
+
+// Checked cast: none stays none; an object of another class raises EInvalidCast.
+[[noreturn]] void RaiseInvalidCast();
+template <class T> T* As(TObject* Object) {
+  if (Object && !Object->Is<T>())
+    RaiseInvalidCast();
+  return static_cast<T*>(Object);
+}
+
+// Deleter for std::unique_ptr over objects that are freed in two phases.
+struct TFreeDeleter {
+  void operator()(TObject* Object) const { Free(Object); }
+};
+
+} // namespace velmora
