@@ -24,15 +24,15 @@ std::string Format(std::string_view Pattern, std::initializer_list<FormatArg> Ar
     }
     if (++I == Pattern.size())
       RaiseBadFormat(Pattern);
-    char Spec = Pattern[I];
-    if (Spec == '%') {
+    char Conversion = Pattern[I];
+    if (Conversion == '%') {
       Result += '%';
       continue;
     }
-    if ((Spec != 's' && Spec != 'd') || Next == Args.end())
+    if ((Conversion != 's' && Conversion != 'd') || Next == Args.end())
       RaiseBadFormat(Pattern);
     const FormatArg& Arg = *Next++;
-    if (Spec == 's') {
+    if (Conversion == 's') {
       if (!Arg.IsText())
         RaiseBadFormat(Pattern);
       Result += Arg.Text();

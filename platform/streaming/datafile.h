@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class TComponent;
+
+// Writes Root and everything below it (through GetChildren) to FileName: resource header, then
+// the component stream. The file is written to a temporary file in the same folder, flushed and
+// renamed over FileName; on any failure the temporary file is removed, the old file stays as it
+// was and the error is raised (EFCreateError "ﾌｧｲﾙ %s を作成できません", EWriteError
+// "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree raised).
+void WriteDataFile(const std::string& FileName, TComponent* Root);
+
+// Reads FileName into the existing Root; the stored children are created anew. Raises
+// EFOpenError "ﾌｧｲﾙ %s は開けません" and the stream's read errors.
+void ReadDataFile(const std::string& FileName, TComponent* Root);
+
+// The same in memory: the bytes a data file of Root holds, and reading such bytes into Root.
+std::string WriteDataBytes(TComponent* Root);
+void ReadDataBytes(std::string_view Bytes, TComponent* Root);
+
+// The root record's stored class name and name, read without creating objects.
+struct TStoredRoot {
+  std::string ClassName;
+  std::string Name;
+};
+TStoredRoot ReadStoredRoot(std::string_view Bytes);
+// Raises EFOpenError "ﾌｧｲﾙ %s は開けません" and the stream's read errors.
+TStoredRoot ReadDataFileRoot(const std::string& FileName);
+
+// The whole content of a file; EFOpenError "ﾌｧｲﾙ %s は開けません" when it cannot be opened,
+// EReadError "ｽﾄﾘｰﾑからの読み込みｴﾗｰ" when reading fails.
+std::string ReadFileBytes(const std::string& FileName);
+
+} // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+
+// The component stream's own message texts.
+
+namespace velmora::streaming_messages {
+
+inline constexpr const char* SInvalidStreamFormat = "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ";
+inline constexpr const char* SReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
+inline constexpr const char* SWriteError = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
+inline constexpr const char* SFOpenError = "ﾌｧｲﾙ %s は開けません";
+inline constexpr const char* SFCreateError = "ﾌｧｲﾙ %s を作成できません";
+inline constexpr const char* SInvalidName = "ｺﾝﾎﾟｰﾈﾝﾄ名に ''%s'' は使えません";
+inline constexpr const char* SClassNotFound = "ｸﾗｽ %s が見つかりません";
+inline constexpr const char* SAncestorNotFound = "'%s' の継承元が存在しません";
+inline constexpr const char* SPropertyReadError = "%s.%s の読み込み中のｴﾗｰ: %s";
+inline constexpr const char* SPropertyWriteError = "%s.%s の書き込み中のｴﾗｰ: %s";
+inline constexpr const char* SUnknownProperty = "ﾌﾟﾛﾊﾟﾃｨが存在しません";
+inline constexpr const char* SInvalidPropertyPath = "不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです";
+inline constexpr const char* SReadOnlyProperty = "ﾌﾟﾛﾊﾟﾃｨは書き込み禁止です";
+inline constexpr const char* SInvalidPropertyValue = "不正なﾌﾟﾛﾊﾟﾃｨの値です";
+
+} // namespace velmora::streaming_messages

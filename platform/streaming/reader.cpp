@@ -1,0 +1,514 @@
+#include "platform/streaming/reader.h"
+
+#include "platform/classes/collection.h"
+#include "platform/classes/component.h"
+#include "platform/classes/lookup.h"
+#include "platform/classes/registry.h"
+#include "platform/classes/typinfo.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/streaming/bytestream.h"
+#include "platform/streaming/fixups.h"
+#include "platform/streaming/messages.h"
+#include "platform/streaming/resource.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using namespace streaming_messages;
+
+namespace {
+
+// An error that ends the read whatever the error event would say: one the event has declined
+// already, or one that is never offered to it.
+class EReadAborted : public EReadError {
+public:
+  using EReadError::EReadError;
+};
+
+// An error inside an object's own stored values; it ends the read.
+class EOwnValueError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// Sets a member for a scope and puts the old value back.
+template <class T> class TScoped {
+public:
+  TScoped(T& Member, T Value) : FMember(Member), FOld(std::move(Member)) {
+    FMember = std::move(Value);
+  }
+  ~TScoped() { FMember = std::move(FOld); }
+  TScoped(const TScoped&) = delete;
+  TScoped& operator=(const TScoped&) = delete;
+
+private:
+  T& FMember;
+  T FOld;
+};
+
+// A component owned by Owner under that name; "Owner" not found there means Owner itself.
+TComponent* FindOwned(TComponent* Owner, std::string_view Name) {
+  if (TComponent* Found = Owner->FindComponent(Name))
+    return Found;
+  return SameText(Name, "Owner") ? Owner : nullptr;
+}
+
+[[noreturn]] void InvalidValue() {
+  throw EReadError(SInvalidPropertyValue);
+}
+
+bool IsSubclass(TClass Class, const TClassInfo& Base) {
+  return Class && Class->InheritsFrom(&Base);
+}
+
+// The one UTF-16 code unit that a wide character property holds.
+std::int64_t WideCharValue(const std::string& Utf8) {
+  auto Byte = [&](std::size_t I) { return static_cast<std::uint8_t>(Utf8[I]); };
+  if (Utf8.size() == 1 && Byte(0) < 0x80)
+    return Byte(0);
+  if (Utf8.size() == 2 && (Byte(0) & 0xE0) == 0xC0)
+    return (Byte(0) & 0x1F) << 6 | (Byte(1) & 0x3F);
+  if (Utf8.size() == 3 && (Byte(0) & 0xF0) == 0xE0)
+    return (Byte(0) & 0x0F) << 12 | (Byte(1) & 0x3F) << 6 | (Byte(2) & 0x3F);
+  InvalidValue();
+}
+
+} // namespace
+
+void TStreamReader::ReadResource(TComponent* Root) {
+  ReadResourceHeader(FSource);
+  ReadRootComponent(Root);
+}
+
+void TStreamReader::ReadRootComponent(TComponent* Root) {
+  ReadSignature(FSource);
+  FRoot = Root;
+  try {
+    TRecordHead Head = FParser.ReadRecordHead(FParser.ReadByte());
+    NameRoot(Root, Cp932ToUtf8(Head.Name));
+    Root->Loading();
+    FLoaded.push_back({Root, false});
+    Root->ReadState(*this);
+    EndLoading();
+    ResolveGlobalReferences();
+  } catch (...) {
+    RemoveFixupReferences(Root);
+    // What stays of a failed read must not stay loading: a data component created in it
+    // later would take no name.
+    EndLoading();
+    throw;
+  }
+}
+
+void TStreamReader::NameRoot(TComponent* Root, const std::string& StoredName) {
+  if (!IsValidIdent(StoredName))
+    throw EComponentError(Format(SInvalidName, {StoredName}));
+  // The root already bearing the stored name keeps it: the files that refer to it were
+  // written with that name.
+  std::string Candidate = StoredName;
+  for (int Suffix = 1;; ++Suffix) {
+    TComponent* Found = FindGlobalComponent(Candidate);
+    if (!Found || Found == Root)
+      break;
+    Candidate = Format("%s_%d", {StoredName, Suffix});
+  }
+  Root->SetName(Candidate);
+}
+
+void TStreamReader::ReadData(TComponent* Instance) {
+  TValueParser::TNesting Nesting(FParser);
+  const bool IsRoot = Instance == FRoot;
+  if (IsRoot)
+    FRootHandler = OnError();
+  {
+    TScoped<TComponent*> Current(FCurrent, Instance);
+    ReadProperties(Instance);
+    ReadChildren(Instance);
+  }
+  if (IsRoot)
+    ResolveLocalReferences();
+}
+
+void TStreamReader::ReadProperties(TComponent* Instance) {
+  const std::string ObjectName = StreamObjectName(Instance);
+  for (std::string Name = FParser.ReadShortString(); !Name.empty();
+       Name = FParser.ReadShortString()) {
+    TStreamEntry Entry{std::move(Name), {}};
+    try {
+      Entry.Value = FParser.ReadValue();
+    } catch (const EMalformedValue& E) {
+      // The value's end cannot be found, so neither can the next entry.
+      throw EReadAborted(
+          Format(SPropertyReadError, {ObjectName, Cp932ToUtf8(Entry.Name), E.Message()}));
+    }
+    ReadEntry(Instance, ObjectName, {}, Entry);
+  }
+}
+
+void TStreamReader::ReadEntry(TObject* Instance, const std::string& ObjectName,
+                              const TObjectPath& Path, const TStreamEntry& Entry) {
+  const std::string PropPath = Cp932ToUtf8(Entry.Name);
+  try {
+    TObject* Object = Instance;
+    TObjectPath ObjectPath = Path;
+    std::string_view Rest = PropPath;
+    for (std::size_t Dot = Rest.find('.'); Dot != std::string_view::npos; Dot = Rest.find('.')) {
+      const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Rest.substr(0, Dot));
+      if (!Prop)
+        throw EPropertyError(SUnknownProperty);
+      TObject* Next =
+          Prop->PropType->Kind() == TTypeKind::tkClass ? GetObjectProp(Object, Prop) : nullptr;
+      if (!Next)
+        throw EPropertyError(SInvalidPropertyPath);
+      ObjectPath.push_back({Prop->Name});
+      Object = Next;
+      Rest.remove_prefix(Dot + 1);
+    }
+    const std::string Last(Rest);
+    if (const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Last)) {
+      if (!Prop->IsWritable())
+        throw EPropertyError(SReadOnlyProperty);
+      SetProperty(Object, Prop, Entry.Value, TEntryPlace{ObjectPath, ObjectName, PropPath});
+    } else if (!ReadOwnValue(Object, Last, Entry.Value)) {
+      throw EPropertyError(SUnknownProperty);
+    }
+  } catch (const EReadAborted&) {
+    throw;
+  } catch (const EOwnValueError& E) {
+    throw EReadAborted(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
+  } catch (const Exception& E) {
+    PropertyError(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
+  }
+}
+
+void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
+                                const TEntryPlace& Place) {
+  const TTypeInfo* Type = Prop->PropType;
+  switch (Type->Kind()) {
+  case TTypeKind::tkInteger:
+    if (!Value.IsInteger())
+      InvalidValue();
+    SetOrdProp(Instance, Prop, Value.Integer);
+    return;
+  case TTypeKind::tkChar:
+    if (!Value.IsString() || Value.Bytes.size() != 1)
+      InvalidValue();
+    SetOrdProp(Instance, Prop, static_cast<std::uint8_t>(Value.Bytes[0]));
+    return;
+  case TTypeKind::tkWChar:
+    if (!Value.IsString())
+      InvalidValue();
+    SetOrdProp(Instance, Prop, WideCharValue(Cp932ToUtf8(Value.Bytes)));
+    return;
+  case TTypeKind::tkEnumeration: {
+    std::optional<std::string> Ident = Value.IdentText();
+    if (!Ident)
+      InvalidValue();
+    int Ordinal = GetEnumValue(Type, Cp932ToUtf8(*Ident));
+    if (Ordinal < 0)
+      InvalidValue();
+    SetOrdProp(Instance, Prop, Ordinal);
+    return;
+  }
+  case TTypeKind::tkSet: {
+    if (Value.Type != TValueType::vaSet)
+      InvalidValue();
+    const TTypeInfo* Element = GetTypeData(Type).CompType;
+    std::uint32_t Bits = 0;
+    for (const std::string& Name : Value.Elements) {
+      int Ordinal = GetEnumValue(Element, Cp932ToUtf8(Name));
+      if (Ordinal < 0 || Ordinal >= 32)
+        InvalidValue();
+      Bits |= 1u << Ordinal;
+    }
+    SetOrdProp(Instance, Prop, Bits);
+    return;
+  }
+  case TTypeKind::tkFloat: {
+    Extended80 Number;
+    if (Value.Type == TValueType::vaExtended)
+      Number = Value.Float;
+    else if (Value.IsInteger())
+      Number = Extended80::FromDouble(Value.Integer);
+    else
+      InvalidValue();
+    if (Type->FloatType() == TFloatType::ftCurr)
+      SetCurrProp(Instance, Prop, Number.ToCurrency());
+    else
+      SetFloatProp(Instance, Prop, Number.ToDouble());
+    return;
+  }
+  case TTypeKind::tkString:
+  case TTypeKind::tkLString:
+  case TTypeKind::tkWString:
+    if (!Value.IsString())
+      InvalidValue();
+    SetStrProp(Instance, Prop, Cp932ToUtf8(Value.Bytes));
+    return;
+  case TTypeKind::tkClass: {
+    TClass Declared = GetTypeData(Type).ClassType;
+    if (IsSubclass(Declared, TComponent::StaticClassInfo()))
+      SetReference(Instance, Prop, Value, Place);
+    else if (IsSubclass(Declared, TCollection::StaticClassInfo()))
+      ReadCollection(Instance, Prop, Value, Place);
+    else
+      InvalidValue();
+    return;
+  }
+  default:
+    InvalidValue();
+  }
+}
+
+void TStreamReader::SetReference(TObject* Instance, const TPropInfo* Prop,
+                                 const TStreamValue& Value, const TEntryPlace& Place) {
+  if (Value.Type == TValueType::vaNil) {
+    SetObjectProp(Instance, Prop, nullptr);
+    return;
+  }
+  if (Value.Type != TValueType::vaIdent)
+    InvalidValue();
+  std::string Text = Cp932ToUtf8(Value.Bytes);
+  TReferenceSite Site{FCurrent, Place.Path, Prop->Name, Place.ObjectName, Place.PropPath};
+  std::size_t Dot = Text.find('.');
+  if (Dot == std::string::npos)
+    FLocalReferences.push_back({std::move(Site), std::move(Text)});
+  else
+    AddPendingReference({FRoot, std::move(Site), Text.substr(0, Dot), Text.substr(Dot + 1)});
+}
+
+void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
+                                   const TStreamValue& Value, const TEntryPlace& Place) {
+  if (Value.Type != TValueType::vaCollection)
+    InvalidValue();
+  TObject* Held = GetObjectProp(Instance, Prop);
+  if (!Held || !Held->Is<TCollection>())
+    InvalidValue();
+  auto* Collection = static_cast<TCollection*>(Held);
+  if (!Value.Items.empty())
+    Collection->Clear();
+  // The stored items replace the existing ones, so the item at position I is the I-th read.
+  for (std::size_t I = 0; I < Value.Items.size(); ++I) {
+    const TStreamItem& Stored = Value.Items[I];
+    TCollectionItem* Item = Collection->Add();
+    TObjectPath ItemPath = Place.Path;
+    ItemPath.push_back({Prop->Name});
+    ItemPath.push_back({{}, static_cast<int>(I)});
+    const std::string ItemName = StreamObjectName(Item);
+    for (const TStreamEntry& Entry : Stored.Entries)
+      ReadEntry(Item, ItemName, ItemPath, Entry);
+  }
+}
+
+bool TStreamReader::ReadOwnValue(TObject* Instance, const std::string& Name,
+                                 const TStreamValue& Value) {
+  if (!Instance->Is<TPersistent>())
+    return false;
+  TDefineRequest Request{Name, &Value};
+  TScoped<TDefineRequest*> Define(FDefine, &Request);
+  static_cast<TPersistent*>(Instance)->DefineProperties(*this);
+  return Request.Taken;
+}
+
+void TStreamReader::DefineProperty(std::string_view Name,
+                                   const std::function<void(TReader&)>& ReadData,
+                                   const std::function<void(TWriter&)>&, bool) {
+  if (!FDefine || FDefine->Taken || !ReadData || !SameText(Name, FDefine->Name))
+    return;
+  FDefine->Taken = true;
+  TValueCursor Cursor;
+  Cursor.Value = FDefine->Value;
+  TScoped<TValueCursor*> Scoped(FCursor, &Cursor);
+  try {
+    ReadData(*this);
+  } catch (const Exception& E) {
+    throw EOwnValueError(E.Message());
+  }
+}
+
+const TStreamValue& TStreamReader::NextValue() {
+  if (!FCursor)
+    InvalidValue();
+  if (!FCursor->Lists.empty()) {
+    auto& [List, Index] = FCursor->Lists.back();
+    if (Index >= List->size())
+      InvalidValue();
+    return (*List)[Index++];
+  }
+  if (FCursor->Taken)
+    InvalidValue();
+  FCursor->Taken = true;
+  return *FCursor->Value;
+}
+
+void TStreamReader::ReadListBegin() {
+  const TStreamValue& Value = NextValue();
+  if (Value.Type != TValueType::vaList)
+    InvalidValue();
+  FCursor->Lists.push_back({&Value.List, 0});
+}
+
+bool TStreamReader::EndOfList() {
+  if (!FCursor || FCursor->Lists.empty())
+    InvalidValue();
+  const auto& [List, Index] = FCursor->Lists.back();
+  return Index >= List->size();
+}
+
+void TStreamReader::ReadListEnd() {
+  if (!EndOfList())
+    InvalidValue();
+  FCursor->Lists.pop_back();
+}
+
+std::string TStreamReader::ReadString() {
+  const TStreamValue& Value = NextValue();
+  if (!Value.IsString())
+    InvalidValue();
+  return Cp932ToUtf8(Value.Bytes);
+}
+
+std::int32_t TStreamReader::ReadInteger() {
+  const TStreamValue& Value = NextValue();
+  if (!Value.IsInteger())
+    InvalidValue();
+  return Value.Integer;
+}
+
+void TStreamReader::ReadChildren(TComponent* Instance) {
+  for (std::uint8_t First = FParser.ReadByte(); First != 0; First = FParser.ReadByte())
+    ReadChild(Instance, First);
+}
+
+void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
+  const TRecordHead Head = FParser.ReadRecordHead(First);
+  const std::string ClassName = Cp932ToUtf8(Head.ClassName);
+  const std::string Name = Cp932ToUtf8(Head.Name);
+  TComponent* Child = nullptr;
+  bool Created = false;
+  try {
+    if (Head.Flags & ffInherited) {
+      Child = FRoot->FindComponent(Name);
+      if (!Child)
+        throw EReadError(Format(SAncestorNotFound, {Name}));
+    } else {
+      TClass Class = GetClass(ClassName);
+      if (!Class || !Class->CreateComponent)
+        throw EClassNotFound(Format(SClassNotFound, {ClassName}));
+      TComponent* Owner = Parent->GetChildOwner();
+      Child = Class->CreateComponent(Owner ? Owner : FRoot);
+      Created = true;
+      Child->Loading();
+      Child->SetName(Name);
+    }
+  } catch (const EReadAborted&) {
+    throw;
+  } catch (const Exception& E) {
+    if (Created)
+      Child->Free();
+    bool Handled = false;
+    if (OnError())
+      OnError()(*this, E.Message(), Handled);
+    if (!Handled)
+      throw;
+    FParser.SkipRecordRest();
+    return;
+  }
+  const bool Loading = Created || !Child->HasState(TComponentStateFlag::csLoading);
+  if (!Created && Loading)
+    Child->Loading();
+  const std::size_t Mark = FLoaded.size();
+  try {
+    Child->ReadState(*this);
+  } catch (...) {
+    if (Created) {
+      ForgetSubtree(Child, Mark);
+      Child->Free();
+    }
+    throw;
+  }
+  if (Loading)
+    FLoaded.push_back({Child, Created});
+}
+
+void TStreamReader::ForgetSubtree(TComponent* Child, std::size_t LoadedMark) {
+  auto InSubtree = [Child](TComponent* Component) {
+    for (; Component; Component = Component->Owner())
+      if (Component == Child)
+        return true;
+    return false;
+  };
+  FLoaded.erase(std::remove_if(FLoaded.begin() + static_cast<std::ptrdiff_t>(LoadedMark),
+                               FLoaded.end(),
+                               [&](const TLoadedObject& Loaded) {
+                                 return Loaded.Created && InSubtree(Loaded.Component);
+                               }),
+                FLoaded.end());
+  std::erase_if(FLocalReferences,
+                [&](const TLocalReference& Reference) { return InSubtree(Reference.Site.Guard); });
+  DropPendingReferencesOf(InSubtree);
+}
+
+void TStreamReader::StoreReference(const TReferenceSite& Site, TObject* Instance,
+                                   const TPropInfo* Prop, TComponent* Target) {
+  try {
+    SetObjectProp(Instance, Prop, Target);
+  } catch (const EReadAborted&) {
+    throw;
+  } catch (const Exception& E) {
+    PropertyError(Format(SPropertyReadError, {Site.ObjectName, Site.PropPath, E.Message()}));
+  }
+}
+
+void TStreamReader::ResolveLocalReferences() {
+  std::vector<TLocalReference> References = std::move(FLocalReferences);
+  FLocalReferences.clear();
+  for (const TLocalReference& Reference : References) {
+    TObject* Instance = ResolveSiteObject(Reference.Site);
+    if (!Instance)
+      continue;
+    if (const TPropInfo* Prop = ResolveSiteProperty(Instance, Reference.Site))
+      StoreReference(Reference.Site, Instance, Prop, FindOwned(FRoot, Reference.Name));
+  }
+}
+
+void TStreamReader::ResolveGlobalReferences() {
+  // Errors of references go to the handler that the root's content was read with.
+  struct THandlerScope {
+    TReader& Reader;
+    TReaderError Saved;
+    ~THandlerScope() { Reader.SetOnError(std::move(Saved)); }
+  } Scope{*this, OnError()};
+  SetOnError(FRootHandler);
+  ResolvePendingReferences([this](const TPendingReference& Reference) {
+    TObject* Instance = ResolveSiteObject(Reference.Site);
+    if (!Instance)
+      return true;
+    const TPropInfo* Prop = ResolveSiteProperty(Instance, Reference.Site);
+    if (!Prop)
+      return true;
+    TComponent* Owner = FindGlobalComponent(Reference.RootName);
+    if (!Owner)
+      return GetObjectProp(Instance, Prop) != nullptr;
+    StoreReference(Reference.Site, Instance, Prop, FindOwned(Owner, Reference.Name));
+    return true;
+  });
+}
+
+void TStreamReader::EndLoading() {
+  while (FLoadedDone < FLoaded.size())
+    FLoaded[FLoadedDone++].Component->Loaded();
+}
+
+void TStreamReader::PropertyError(const std::string& Message) {
+  bool Handled = false;
+  if (OnError())
+    OnError()(*this, Message, Handled);
+  if (!Handled)
+    throw EReadAborted(Message);
+}
+
+} // namespace velmora

@@ -1,0 +1,114 @@
+#pragma once
+
+// Reads a binary component stream into an existing root: creates the stored children, sets
+// the stored properties through their setters, reports what cannot be read through the error
+// event, and resolves the references at the end.
+
+#include "platform/classes/filer.h"
+#include "platform/streaming/references.h"
+#include "platform/streaming/streamvalue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class TByteSource;
+class TComponent;
+class TObject;
+struct TPropInfo;
+
+class TStreamReader final : public TReader, private TFiler {
+public:
+  explicit TStreamReader(TByteSource& Source) : FSource(Source), FParser(Source) {}
+
+  // The resource header, then the stream.
+  void ReadResource(TComponent* Root);
+  // "TPF0", then Root's record: Root takes the stored name made unique against the global
+  // lookup, and its content is read.
+  void ReadRootComponent(TComponent* Root);
+
+  // Reads Instance's property entries and child records (ReadState's default).
+  void ReadData(TComponent* Instance) override;
+
+  // Value access for own stored values; valid while one of them is being read.
+  void ReadListBegin() override;
+  bool EndOfList() override;
+  void ReadListEnd() override;
+  std::string ReadString() override;
+  std::int32_t ReadInteger() override;
+
+private:
+  struct TLoadedObject {
+    TComponent* Component;
+    bool Created; // by this read, not found as an existing component
+  };
+  struct TLocalReference {
+    TReferenceSite Site;
+    std::string Name;
+  };
+  // The value an own stored value is read from, and the lists entered in it.
+  struct TValueCursor {
+    const TStreamValue* Value = nullptr;
+    bool Taken = false;
+    std::vector<std::pair<const std::vector<TStreamValue>*, std::size_t>> Lists;
+  };
+  // Where the entry being read stands, for the references it may hold.
+  struct TEntryPlace {
+    const TObjectPath& Path; // from the component being read to the object
+    const std::string& ObjectName;
+    const std::string& PropPath;
+  };
+  struct TDefineRequest {
+    std::string Name;
+    const TStreamValue* Value;
+    bool Taken = false;
+  };
+
+  void DefineProperty(std::string_view Name, const std::function<void(TReader&)>& ReadData,
+                      const std::function<void(TWriter&)>& WriteData, bool HasData) override;
+
+  void NameRoot(TComponent* Root, const std::string& StoredName);
+  void ReadProperties(TComponent* Instance);
+  void ReadChildren(TComponent* Instance);
+  void ReadChild(TComponent* Parent, std::uint8_t First);
+  // Drops what a freed child took with it from the objects read and the local references.
+  void ForgetSubtree(TComponent* Child, std::size_t LoadedMark);
+
+  // One property entry on Instance (a component, an item or an object below one), its errors
+  // wrapped with the object's name and the path and offered to the error event.
+  void ReadEntry(TObject* Instance, const std::string& ObjectName, const TObjectPath& Path,
+                 const TStreamEntry& Entry);
+  void SetProperty(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
+                   const TEntryPlace& Place);
+  void SetReference(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
+                    const TEntryPlace& Place);
+  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
+                      const TEntryPlace& Place);
+  bool ReadOwnValue(TObject* Instance, const std::string& Name, const TStreamValue& Value);
+  // Sets a resolved reference; an error is one of that property's.
+  void StoreReference(const TReferenceSite& Site, TObject* Instance, const TPropInfo* Prop,
+                      TComponent* Target);
+
+  void ResolveLocalReferences();
+  void ResolveGlobalReferences();
+  void EndLoading();
+
+  // Offers a message to the error event; raises it as a read error when it is not handled.
+  void PropertyError(const std::string& Message);
+  const TStreamValue& NextValue();
+
+  TByteSource& FSource;
+  TValueParser FParser;
+  TComponent* FRoot = nullptr;
+  TComponent* FCurrent = nullptr; // the component whose record is being read
+  TReaderError FRootHandler;      // the error event while the root's content is read
+  std::vector<TLoadedObject> FLoaded;
+  std::size_t FLoadedDone = 0;
+  std::vector<TLocalReference> FLocalReferences;
+  TDefineRequest* FDefine = nullptr;
+  TValueCursor* FCursor = nullptr;
+};
+
+} // namespace velmora

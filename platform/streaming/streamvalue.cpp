@@ -1,0 +1,173 @@
+#include "platform/streaming/streamvalue.h"
+
+#include "platform/streaming/bytestream.h"
+#include "platform/streaming/messages.h"
+
+#include <cstring>
+
+namespace velmora {
+
+using namespace streaming_messages;
+
+bool TStreamValue::IsInteger() const {
+  return Type == TValueType::vaInt8 || Type == TValueType::vaInt16 || Type == TValueType::vaInt32;
+}
+
+std::optional<std::string> TStreamValue::IdentText() const {
+  switch (Type) {
+  case TValueType::vaIdent:
+    return Bytes;
+  case TValueType::vaFalse:
+    return std::string("False");
+  case TValueType::vaTrue:
+    return std::string("True");
+  case TValueType::vaNil:
+    return std::string("nil");
+  default:
+    return std::nullopt;
+  }
+}
+
+EMalformedValue::EMalformedValue() : EReadError(SInvalidPropertyValue) {}
+
+TValueParser::TNesting::TNesting(TValueParser& Parser) : FParser(Parser) {
+  if (FParser.FDepth >= MaxNesting)
+    throw EReadError(SInvalidStreamFormat);
+  ++FParser.FDepth;
+}
+
+std::uint8_t TValueParser::ReadByte() {
+  return FSource.ReadByte();
+}
+
+std::string TValueParser::ReadShortString() {
+  return FSource.ReadBytes(FSource.ReadByte());
+}
+
+namespace {
+
+std::uint32_t ReadLittleEndian(TByteSource& Source, int Size) {
+  std::uint8_t Bytes[4];
+  Source.Read(Bytes, static_cast<std::size_t>(Size));
+  std::uint32_t Value = 0;
+  for (int I = Size - 1; I >= 0; --I)
+    Value = (Value << 8) | Bytes[I];
+  return Value;
+}
+
+} // namespace
+
+std::int32_t TValueParser::ReadInteger(std::uint8_t Tag) {
+  switch (static_cast<TValueType>(Tag)) {
+  case TValueType::vaInt8:
+    return static_cast<std::int8_t>(ReadLittleEndian(FSource, 1));
+  case TValueType::vaInt16:
+    return static_cast<std::int16_t>(ReadLittleEndian(FSource, 2));
+  case TValueType::vaInt32:
+    return static_cast<std::int32_t>(ReadLittleEndian(FSource, 4));
+  default:
+    throw EMalformedValue();
+  }
+}
+
+TStreamValue TValueParser::ReadValue(std::uint8_t Tag) {
+  TStreamValue Value;
+  Value.Type = static_cast<TValueType>(Tag);
+  switch (Value.Type) {
+  case TValueType::vaNull:
+  case TValueType::vaFalse:
+  case TValueType::vaTrue:
+  case TValueType::vaNil:
+    break;
+  case TValueType::vaInt8:
+  case TValueType::vaInt16:
+  case TValueType::vaInt32:
+    Value.Integer = ReadInteger(Tag);
+    break;
+  case TValueType::vaExtended: {
+    std::uint8_t Bytes[10];
+    FSource.Read(Bytes, sizeof Bytes);
+    Value.Float = Extended80::FromBytes(Bytes);
+    break;
+  }
+  case TValueType::vaString:
+  case TValueType::vaIdent:
+    Value.Bytes = ReadShortString();
+    break;
+  case TValueType::vaBinary:
+  case TValueType::vaLString:
+    Value.Bytes = FSource.ReadBytes(ReadLittleEndian(FSource, 4));
+    break;
+  case TValueType::vaSet:
+    for (std::string Element = ReadShortString(); !Element.empty(); Element = ReadShortString())
+      Value.Elements.push_back(std::move(Element));
+    break;
+  case TValueType::vaList: {
+    TNesting Nesting(*this);
+    for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte())
+      Value.List.push_back(ReadValue(Next));
+    break;
+  }
+  case TValueType::vaCollection: {
+    TNesting Nesting(*this);
+    for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte())
+      Value.Items.push_back(ReadItem(Next));
+    break;
+  }
+  default:
+    throw EMalformedValue();
+  }
+  return Value;
+}
+
+TStreamItem TValueParser::ReadItem(std::uint8_t Tag) {
+  TStreamItem Item;
+  if (Tag != static_cast<std::uint8_t>(TValueType::vaList)) {
+    Item.Index = ReadInteger(Tag);
+    Tag = ReadByte();
+  }
+  if (Tag != static_cast<std::uint8_t>(TValueType::vaList))
+    throw EMalformedValue();
+  Item.Entries = ReadEntries();
+  return Item;
+}
+
+std::vector<TStreamEntry> TValueParser::ReadEntries() {
+  std::vector<TStreamEntry> Entries;
+  for (std::string Name = ReadShortString(); !Name.empty(); Name = ReadShortString()) {
+    TStreamValue Value = ReadValue();
+    Entries.push_back({std::move(Name), std::move(Value)});
+  }
+  return Entries;
+}
+
+TRecordHead TValueParser::ReadRecordHead(std::uint8_t First) {
+  TRecordHead Head;
+  if ((First & 0xF0) == 0xF0) {
+    Head.Flags = First & 0x0F;
+    if (Head.Flags & ffChildPos)
+      Head.Position = ReadInteger(ReadByte());
+    First = ReadByte();
+  }
+  Head.ClassName = FSource.ReadBytes(First);
+  Head.Name = ReadShortString();
+  return Head;
+}
+
+void TValueParser::SkipRecordRest() {
+  TNesting Nesting(*this);
+  ReadEntries();
+  for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte()) {
+    ReadRecordHead(Next);
+    SkipRecordRest();
+  }
+}
+
+void ReadSignature(TByteSource& Source) {
+  char Signature[4];
+  Source.Read(Signature, sizeof Signature);
+  if (std::memcmp(Signature, "TPF0", 4) != 0)
+    throw EReadError(SInvalidStreamFormat);
+}
+
+} // namespace velmora

@@ -1,0 +1,127 @@
+#pragma once
+
+// The grammar of the binary component stream: value tags, and a parser that takes whole
+// values, property entries and record heads from a byte source without creating objects.
+// The reader, the text form and the stored-root helper share it.
+
+#include "platform/core/exceptions.h"
+#include "platform/core/numbers.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class TByteSource;
+
+enum class TValueType : std::uint8_t {
+  vaNull = 0,
+  vaList = 1,
+  vaInt8 = 2,
+  vaInt16 = 3,
+  vaInt32 = 4,
+  vaExtended = 5,
+  vaString = 6,
+  vaIdent = 7,
+  vaFalse = 8,
+  vaTrue = 9,
+  vaBinary = 10,
+  vaSet = 11,
+  vaLString = 12,
+  vaNil = 13,
+  vaCollection = 14,
+};
+
+// The flags of a record's prefix byte.
+constexpr std::uint8_t ffInherited = 0x01; // an existing component of the root, not created
+constexpr std::uint8_t ffChildPos = 0x02;  // a tagged integer, the child's position, follows
+
+struct TStreamEntry;
+struct TStreamItem;
+
+// One value as stored. Texts keep their stored bytes (code page 932).
+struct TStreamValue {
+  TValueType Type = TValueType::vaNull;
+  std::int32_t Integer = 0;          // vaInt8, vaInt16, vaInt32
+  Extended80 Float;                  // vaExtended
+  std::string Bytes;                 // vaString, vaLString, vaIdent, vaBinary
+  std::vector<std::string> Elements; // vaSet
+  std::vector<TStreamValue> List;    // vaList
+  std::vector<TStreamItem> Items;    // vaCollection
+
+  bool IsInteger() const;
+  bool IsString() const { return Type == TValueType::vaString || Type == TValueType::vaLString; }
+  // vaIdent's text, and "False", "True" and "nil" for their tags; none for other tags.
+  std::optional<std::string> IdentText() const;
+};
+
+struct TStreamEntry {
+  std::string Name; // the property path as stored
+  TStreamValue Value;
+};
+
+struct TStreamItem {
+  std::optional<std::int32_t> Index; // the integer that may precede an item; not used
+  std::vector<TStreamEntry> Entries;
+};
+
+struct TRecordHead {
+  std::uint8_t Flags = 0;
+  std::optional<std::int32_t> Position;
+  std::string ClassName; // as stored
+  std::string Name;      // as stored
+};
+
+// A value whose end cannot be found: an unknown tag, or a list or item not opened by its tag.
+// Raised with "不正なﾌﾟﾛﾊﾟﾃｨの値です".
+class EMalformedValue : public EReadError {
+public:
+  EMalformedValue();
+};
+
+class TValueParser {
+public:
+  // Records and values nested deeper than this are refused as "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"; a data
+  // file of this system nests four records deep and no value deeper than one list.
+  static constexpr int MaxNesting = 256;
+
+  explicit TValueParser(TByteSource& Source) : FSource(Source) {}
+
+  std::uint8_t ReadByte();
+  std::string ReadShortString();
+  // The whole value that the tag begins.
+  TStreamValue ReadValue(std::uint8_t Tag);
+  TStreamValue ReadValue() { return ReadValue(ReadByte()); }
+  // Property entries up to and including the empty name that ends them.
+  std::vector<TStreamEntry> ReadEntries();
+  // A record head whose first byte has been read already.
+  TRecordHead ReadRecordHead(std::uint8_t First);
+  // The property entries and child records of a record whose head has been read.
+  void SkipRecordRest();
+
+  // Counts one level of nesting for its lifetime (a record or a list being read).
+  class TNesting {
+  public:
+    explicit TNesting(TValueParser& Parser);
+    ~TNesting() { --FParser.FDepth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+  private:
+    TValueParser& FParser;
+  };
+
+private:
+  std::int32_t ReadInteger(std::uint8_t Tag);
+  TStreamItem ReadItem(std::uint8_t Tag);
+
+  TByteSource& FSource;
+  int FDepth = 0;
+};
+
+// Fails with "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" unless the next 4 bytes are "TPF0".
+void ReadSignature(TByteSource& Source);
+
+} // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+
+// The readable text of a data file, for people: "object Name: TClass" ... "end", nested
+// records indented two spaces more, one "Name = value" line per property entry. It reads the
+// stream without creating objects, so it shows files whose classes are unknown here too.
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The text form of a data file's bytes (resource header and stream). Raises the stream's
+// read errors ("不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ", "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", "不正なﾌﾟﾛﾊﾟﾃｨの値です").
+std::string DataFileToText(std::string_view Bytes);
+
+} // namespace velmora

@@ -1,0 +1,156 @@
+#include "stream_test.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/streaming/datafile.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora::streaming_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFileTest : public StreamTest {
+protected:
+  void SetUp() override {
+    StreamTest::SetUp();
+    std::string Template = (fs::temp_directory_path() / "velmora-datafile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+    FDirectory = Template;
+  }
+  void TearDown() override { fs::remove_all(FDirectory); }
+
+  std::string PathOf(const std::string& Name) const { return (FDirectory / Name).string(); }
+
+  std::vector<std::string> FileNames() const {
+    std::vector<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator(FDirectory))
+      Names.push_back(Entry.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+  }
+
+  fs::path FDirectory;
+};
+
+using TNames = std::vector<std::string>;
+
+TEST_F(DataFileTest, WrittenFileReadsBackAndNoTemporaryFileStays) {
+  const std::string File = PathOf("Novels.CBT");
+  WriteDataFile(File, MakeWorkedExampleCabinet().get());
+  EXPECT_EQ(ReadFileBytes(File), Fixture("cabinet-worked-example.CBT"));
+  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+
+  auto Cabinet = Make<TCabinet>();
+  ReadDataFile(File, Cabinet.get());
+  EXPECT_EQ(Cabinet->CabinetName(), "Novels");
+  EXPECT_EQ(Cabinet->ComponentCount(), 1);
+
+  TStoredRoot Stored = ReadDataFileRoot(File);
+  EXPECT_EQ(Stored.ClassName, "TCabinet");
+  EXPECT_EQ(Stored.Name, "N11111111222233334444555555555555");
+}
+
+TEST_F(DataFileTest, ReplacingKeepsTheFilesPermissions) {
+  const std::string File = PathOf("Novels.CBT");
+  std::ofstream(File) << "old";
+  ::chmod(File.c_str(), 0640);
+  WriteDataFile(File, MakeWorkedExampleCabinet().get());
+  struct stat Status;
+  ASSERT_EQ(::stat(File.c_str(), &Status), 0);
+  EXPECT_EQ(Status.st_mode & 0777, 0640u);
+}
+
+TEST_F(DataFileTest, WriteRefusedByTheDiskLeavesTheOldFileIntact) {
+  const std::string File = PathOf("Big.CBT");
+  std::ofstream(File) << "the old file";
+  pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    // The child writes a file larger than it may: the write fails with EFBIG instead of a
+    // signal, and the child reports by its exit status what the write raised.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &Limit);
+    auto Cabinet = Make<TCabinet>();
+    for (int I = 0; I < 100; ++I)
+      (new TBook(Cabinet.get()))->SetName("B" + std::to_string(I));
+    int Status = 1;
+    try {
+      WriteDataFile(File, Cabinet.get());
+    } catch (const EWriteError& E) {
+      Status = E.Message() == "ｽﾄﾘｰﾑへの書き込みｴﾗｰ" ? 0 : 2;
+    }
+    std::_Exit(Status);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+  EXPECT_EQ(ReadFileBytes(File), "the old file");
+  EXPECT_EQ(FileNames(), TNames{"Big.CBT"});
+}
+
+TEST_F(DataFileTest, TextThatCodePage932CannotHoldLeavesTheOldFileIntact) {
+  const std::string File = PathOf("Novels.CBT");
+  std::ofstream(File) << "the old file";
+  auto Cabinet = MakeWorkedExampleCabinet();
+  As<TBook>(Cabinet->Components(0))->SetAuther("Ὀδυσσεύς 😀");
+  try {
+    WriteDataFile(File, Cabinet.get());
+    ADD_FAILURE();
+  } catch (const EEncodingError& E) {
+    EXPECT_EQ(E.Message().rfind("N66666666777788889999AAAAAAAAAAAA.Auther の書き込み中のｴﾗｰ: ", 0),
+              0u)
+        << E.Message();
+  }
+  // The lines of an own stored value are named by their path.
+  As<TBook>(Cabinet->Components(0))->SetAuther({});
+  As<TBook>(Cabinet->Components(0))->Contents()->Add("😀");
+  try {
+    WriteDataFile(File, Cabinet.get());
+    ADD_FAILURE();
+  } catch (const EEncodingError& E) {
+    EXPECT_EQ(E.Message().rfind(
+                  "N66666666777788889999AAAAAAAAAAAA.Contents.Strings の書き込み中のｴﾗｰ: ", 0),
+              0u)
+        << E.Message();
+  }
+  EXPECT_EQ(ReadFileBytes(File), "the old file");
+  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+}
+
+TEST_F(DataFileTest, FileThatCannotBeCreatedOrOpenedIsReported) {
+  const std::string Missing = PathOf("no-such-folder/Novels.CBT");
+  try {
+    WriteDataFile(Missing, MakeWorkedExampleCabinet().get());
+    ADD_FAILURE();
+  } catch (const EFCreateError& E) {
+    EXPECT_EQ(E.Message(), "ﾌｧｲﾙ " + Missing + " を作成できません");
+  }
+  for (const std::string& Unreadable : {Missing, FDirectory.string()}) {
+    auto Cabinet = Make<TCabinet>();
+    try {
+      ReadDataFile(Unreadable, Cabinet.get());
+      ADD_FAILURE();
+    } catch (const EFOpenError& E) {
+      EXPECT_EQ(E.Message(), "ﾌｧｲﾙ " + Unreadable + " は開けません");
+    }
+  }
+}
+
+TEST_F(DataFileTest, RenameOntoAFolderFailsAndRemovesTheTemporaryFile) {
+  fs::create_directory(PathOf("Taken.CBT"));
+  EXPECT_THROW(WriteDataFile(PathOf("Taken.CBT"), MakeWorkedExampleCabinet().get()), EFCreateError);
+  EXPECT_EQ(FileNames(), TNames{"Taken.CBT"});
+}
+
+} // namespace
+} // namespace velmora::streaming_test

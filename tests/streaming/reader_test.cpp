@@ -1,0 +1,356 @@
+#include "stream_test.h"
+
+#include "platform/core/convert.h"
+#include "platform/core/exceptions.h"
+#include "platform/streaming/datafile.h"
+
+#include <climits>
+
+namespace velmora::streaming_test {
+namespace {
+
+using TWarnings = std::vector<std::string>;
+
+// Reads a data file made of Records into Root and answers the message of the error that ended
+// the read, or empty when it completed.
+std::string ReadRecords(TComponent* Root, const std::string& Records) {
+  try {
+    ReadDataBytes(DataFile("X", Records), Root);
+    return {};
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+}
+
+TEST_F(StreamTest, WorkedExampleReadsBack) {
+  auto Cabinet = Make<TCabinet>();
+  Cabinet->SetItemClassName({});
+  ReadDataBytes(Fixture("cabinet-worked-example.CBT"), Cabinet.get());
+
+  EXPECT_EQ(Cabinet->Name(), "N11111111222233334444555555555555");
+  EXPECT_EQ(Cabinet->CabinetName(), "Novels");
+  EXPECT_EQ(Cabinet->ItemClassName(), "TBook");
+  EXPECT_EQ(Cabinet->RestrictionTypes()->Count(), 0);
+  ASSERT_EQ(Cabinet->ComponentCount(), 1);
+  auto* Book = As<TBook>(Cabinet->Components(0));
+  EXPECT_EQ(Book->Name(), "N66666666777788889999AAAAAAAAAAAA");
+  EXPECT_EQ(Book->BookName(), "星");
+  EXPECT_EQ(Book->Price(), Currency::FromCount(15000000));
+  EXPECT_EQ(Book->PurchasedDate(), EncodeDate(2024, 4, 1));
+  EXPECT_EQ(Book->RegistrationDate(), TDateTime{});
+  EXPECT_EQ(Book->RegistrationNo(), 1);
+  EXPECT_EQ(Book->Page(), 320);
+  EXPECT_EQ(Book->LendCount(), 0);
+  EXPECT_EQ(Book->Contents()->Text(), "line 1\n");
+  EXPECT_FALSE(Cabinet->HasState(TComponentStateFlag::csLoading));
+  EXPECT_FALSE(Book->HasState(TComponentStateFlag::csLoading));
+  EXPECT_EQ(ReadWarnings(), TWarnings{});
+}
+
+TEST_F(StreamTest, EveryKindOfPropertyRoundTrips) {
+  auto Root = Make<TTestModule>();
+  Root->SetName("Root");
+  auto* Gadget = new TGadget(Root.get());
+  Gadget->SetName("G");
+  auto* Book = new TBook(Root.get());
+  Book->SetName("Book");
+  Gadget->SetFlag(true);
+  Gadget->SetLetter('z');
+  Gadget->SetWide(u'星');
+  Gadget->SetColor(TTestColor::clGreen);
+  Gadget->SetColors(TSet<TTestColor>().Include(TTestColor::clBlue));
+  Gadget->SetCount(INT_MIN);
+  Gadget->SetLevel(0);
+  Gadget->SetRatio(1.0 / 3);
+  Gadget->SetPrecise({-1e300});
+  Gadget->SetCode({"code"});
+  Gadget->SetText(std::string(300, 't') + "'星'");
+  Gadget->SetWideText(u"wide 星");
+  Gadget->SetPartner(Root.get());
+  Gadget->SetFavourite(Book);
+  TTestRule* Rule = Gadget->Rules()->Add();
+  Rule->SetRestrictionType(TTestRestriction::rtCascadeDelete);
+  Rule->SetPropName("Favourite");
+  Rule->SetTarget(Book);
+
+  const std::string Bytes = WriteDataBytes(Root.get());
+  const std::string Text = Gadget->Text();
+  Root.reset();
+  auto Copy = Make<TTestModule>();
+  ReadDataBytes(Bytes, Copy.get());
+
+  auto* Read = As<TGadget>(Copy->FindComponent("G"));
+  ASSERT_NE(Read, nullptr);
+  TBook* ReadBook = As<TBook>(Copy->FindComponent("Book"));
+  EXPECT_TRUE(Read->Flag());
+  EXPECT_EQ(Read->Letter(), 'z');
+  EXPECT_EQ(Read->Wide(), u'星');
+  EXPECT_EQ(Read->Color(), TTestColor::clGreen);
+  EXPECT_EQ(Read->Colors(), TSet<TTestColor>().Include(TTestColor::clBlue));
+  EXPECT_EQ(Read->Count(), INT_MIN);
+  EXPECT_EQ(Read->Level(), 0);
+  EXPECT_EQ(Read->Ratio(), 1.0 / 3);
+  EXPECT_EQ(Read->Precise().Value, -1e300);
+  EXPECT_EQ(Read->Code().Value, "code");
+  EXPECT_EQ(Read->Text(), Text);
+  EXPECT_EQ(Read->WideText(), u"wide 星");
+  EXPECT_EQ(Read->Partner(), Copy.get());
+  EXPECT_EQ(Read->Favourite(), ReadBook);
+  ASSERT_EQ(Read->Rules()->Count(), 1);
+  EXPECT_EQ(Read->Rules()->Items(0)->RestrictionType(), TTestRestriction::rtCascadeDelete);
+  EXPECT_EQ(Read->Rules()->Items(0)->PropName(), "Favourite");
+  EXPECT_EQ(Read->Rules()->Items(0)->Target(), ReadBook);
+  EXPECT_EQ(ReadWarnings(), TWarnings{});
+  EXPECT_EQ(WriteDataBytes(Copy.get()), Bytes);
+}
+
+TEST_F(StreamTest, StoredRootNameTakenByAnotherModuleGetsASuffix) {
+  auto First = Make<TCabinet>();
+  First->SetName("Shelf");
+  auto Second = Make<TCabinet>();
+  Second->SetName("Shelf_1");
+  const std::string Record = Short("TCabinet") + Short("Shelf") + Hex("00 00");
+
+  auto Third = Make<TCabinet>();
+  ReadDataBytes(DataFile("TCABINET", Record), Third.get());
+  EXPECT_EQ(Third->Name(), "Shelf_2");
+}
+
+TEST_F(StreamTest, RootThatAlreadyBearsTheStoredNameKeepsIt) {
+  auto Cabinet = Make<TCabinet>();
+  Cabinet->SetName("SHELF");
+  ReadDataBytes(DataFile("TCABINET", Short("TCabinet") + Short("Shelf") + Hex("00 00")),
+                Cabinet.get());
+  EXPECT_EQ(Cabinet->Name(), "Shelf");
+}
+
+TEST_F(StreamTest, InvalidStoredRootNameFailsTheRead) {
+  auto Cabinet = Make<TCabinet>();
+  Cabinet->SetName("Before");
+  EXPECT_EQ(ReadRecords(Cabinet.get(), Short("TCabinet") + Short("1st") + Hex("00 00")),
+            "ｺﾝﾎﾟｰﾈﾝﾄ名に ''1st'' は使えません");
+  EXPECT_EQ(Cabinet->Name(), "Before");
+}
+
+TEST_F(StreamTest, UnknownPropertyWarnsOnceAndTheRestIsRead) {
+  auto Book = Make<TBook>();
+  // The unknown value is a list whose bytes look like property entries; it is skipped whole.
+  const std::string Unknown =
+      Short("Bogus") + Hex("01 07") + Short("BookName") + Hex("06") + Short("wrong") + Hex("00");
+  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Unknown + Short("BookName") +
+                                        Hex("06") + Short("right") + Hex("00 00")),
+            "");
+  EXPECT_EQ(Book->BookName(), "right");
+  EXPECT_EQ(ReadWarnings(), TWarnings{"B.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"});
+}
+
+TEST_F(StreamTest, ChildOfUnregisteredClassIsLeftOutWithEverythingBelowIt) {
+  auto Cabinet = Make<TCabinet>();
+  const std::string Mystery = Short("TMystery") + Short("M") + Short("Size") + Hex("02 05") +
+                              Hex("00") + Short("TBook") + Short("Inner") + Hex("00 00") +
+                              Hex("00");
+  const std::string Book = Short("TBook") + Short("B") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(Cabinet.get(),
+                        Short("TCabinet") + Short("C") + Hex("00") + Mystery + Book + Hex("00")),
+            "");
+  ASSERT_EQ(Cabinet->ComponentCount(), 1);
+  EXPECT_EQ(Cabinet->Components(0)->Name(), "B");
+  EXPECT_EQ(ReadWarnings(), TWarnings{"ｸﾗｽ TMystery が見つかりません"});
+}
+
+TEST_F(StreamTest, ChildWithTakenNameIsLeftOut) {
+  auto Cabinet = Make<TCabinet>();
+  const std::string Book = Short("TBook") + Short("B") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(Cabinet.get(), Short("TCabinet") + Short("C") + Hex("00") + Book +
+                                           Short("TBook") + Short("b") + Short("Page") +
+                                           Hex("02 07") + Hex("00 00") + Hex("00")),
+            "");
+  ASSERT_EQ(Cabinet->ComponentCount(), 1);
+  EXPECT_EQ(As<TBook>(Cabinet->Components(0))->Page(), 0);
+  EXPECT_EQ(ReadWarnings().size(), 1u);
+}
+
+TEST_F(StreamTest, ChildErrorWithoutHandlerEndsTheRead) {
+  // A plain component installs no handler.
+  auto Root = Make<TComponent>();
+  EXPECT_EQ(ReadRecords(Root.get(), Short("TComponent") + Short("R") + Hex("00") +
+                                        Short("TMystery") + Short("M") + Hex("00 00 00")),
+            "ｸﾗｽ TMystery が見つかりません");
+  EXPECT_FALSE(Root->HasState(TComponentStateFlag::csLoading));
+}
+
+struct TBadValueCase {
+  const char* What;
+  std::string Entry;
+  std::string Warning;
+};
+
+class BadValueTest : public StreamTest, public ::testing::WithParamInterface<TBadValueCase> {};
+
+TEST_P(BadValueTest, BadValueIsWarnedAndSkippedWhole) {
+  auto Root = Make<TTestModule>();
+  const std::string Gadget = Short("TGadget") + Short("G") + GetParam().Entry + Short("Text") +
+                             Hex("06") + Short("after") + Hex("00 00");
+  const std::string Visitor = Short("TVisitor") + Short("V") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestModule") + Short("R") + Hex("00") + Visitor +
+                                        Gadget + Hex("00")),
+            "");
+  auto* Read = As<TGadget>(Root->FindComponent("G"));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->Text(), "after");
+  EXPECT_EQ(Read->Favourite(), nullptr);
+  EXPECT_EQ(ReadWarnings(), TWarnings{GetParam().Warning});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadValueTest,
+    ::testing::Values(
+        TBadValueCase{"WrongTag", Short("Count") + Hex("06") + Short("x"),
+                      "G.Count の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+        TBadValueCase{"ListForInteger",
+                      Short("Count") + Hex("01 07") + Short("Text") + Hex("06") + Short("in") +
+                          Hex("00"),
+                      "G.Count の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+        TBadValueCase{"UnknownEnumName", Short("Color") + Hex("07") + Short("clPink"),
+                      "G.Color の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+        TBadValueCase{"UnknownSetElement",
+                      Short("Colors") + Hex("0B") + Short("clRed") + Short("clPink") + Hex("00"),
+                      "G.Colors の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+        TBadValueCase{"ReadOnly", Short("ReadOnly") + Hex("06") + Short("x"),
+                      "G.ReadOnly の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨは書き込み禁止です"},
+        TBadValueCase{"PathThroughNonObject", Short("Text.Length") + Hex("02 01"),
+                      "G.Text.Length の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです"},
+        TBadValueCase{"PathThroughNil", Short("Partner.Tag") + Hex("02 01"),
+                      "G.Partner.Tag の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです"},
+        TBadValueCase{"PathThroughUnknown", Short("Nope.Tag") + Hex("02 01"),
+                      "G.Nope.Tag の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"},
+        TBadValueCase{"BooleanForFloat", Short("Precise") + Hex("09"),
+                      "G.Precise の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+        TBadValueCase{"ReferenceOfWrongClass", Short("Favourite") + Hex("07") + Short("V"),
+                      "G.Favourite の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨの型が正しくありません"},
+        TBadValueCase{"ItemEntry",
+                      Short("Rules") + Hex("0E 01") + Short("Bogus") + Hex("02 01") + Hex("00 00"),
+                      "TTestRule.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+TEST_F(StreamTest, ErrorInOwnStoredValuesEndsTheRead) {
+  auto Book = Make<TBook>();
+  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Contents.Strings") +
+                                        Hex("01 02 05 00") + Hex("00 00")),
+            "B.Contents.Strings の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
+  EXPECT_EQ(ReadWarnings(), TWarnings{});
+  EXPECT_FALSE(Book->HasState(TComponentStateFlag::csLoading));
+}
+
+TEST_F(StreamTest, ValueWhoseEndCannotBeFoundEndsTheRead) {
+  auto Book = Make<TBook>();
+  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Page") + Hex("20") +
+                                        Short("BookName") + Hex("06") + Short("x") + Hex("00 00")),
+            "B.Page の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
+  // A collection item that does not open with its tag 1.
+  EXPECT_EQ(ReadRecords(Book.get(), Short("TGadget") + Short("B") + Short("Rules") + Hex("0E 06") +
+                                        Short("x") + Hex("00 00 00")),
+            "B.Rules の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
+}
+
+TEST_F(StreamTest, FileThatEndsEarlyFailsAndFreesTheChildBeingRead) {
+  const std::string Whole = Fixture("cabinet-worked-example.CBT");
+  for (std::size_t Length = 0; Length < Whole.size(); ++Length) {
+    auto Cabinet = Make<TCabinet>();
+    try {
+      ReadDataBytes(std::string_view(Whole).substr(0, Length), Cabinet.get());
+      ADD_FAILURE() << "read " << Length << " bytes";
+    } catch (const EReadError& E) {
+      EXPECT_EQ(E.Message(), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ") << Length;
+    }
+    // Only the last byte, which ends the cabinet's children, comes after the whole book.
+    EXPECT_EQ(Cabinet->ComponentCount(), Length == Whole.size() - 1 ? 1 : 0) << Length;
+    EXPECT_FALSE(Cabinet->HasState(TComponentStateFlag::csLoading));
+  }
+}
+
+struct THeaderCase {
+  const char* What;
+  std::size_t Offset;
+  std::string Bytes;
+  const char* Error; // empty when the file is still read
+};
+
+class HeaderTest : public StreamTest, public ::testing::WithParamInterface<THeaderCase> {};
+
+TEST_P(HeaderTest, HeaderIsCheckedOnlyWhereItMatters) {
+  std::string File = Fixture("cabinet-worked-example.CBT");
+  File.replace(GetParam().Offset, GetParam().Bytes.size(), GetParam().Bytes);
+  auto Cabinet = Make<TCabinet>();
+  std::string Error;
+  try {
+    ReadDataBytes(File, Cabinet.get());
+  } catch (const EReadError& E) {
+    Error = E.Message();
+  }
+  EXPECT_EQ(Error, GetParam().Error);
+  EXPECT_EQ(Cabinet->ComponentCount(), Error.empty() ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderTest,
+    ::testing::Values(THeaderCase{"TypeMarker", 0, Hex("FE"), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"},
+                      THeaderCase{"ResourceType", 1, Hex("0B 00"), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"},
+                      THeaderCase{"Signature", 18, "TPF1", "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"},
+                      THeaderCase{"ResourceName", 3, "XY", ""},
+                      THeaderCase{"Flags", 12, Hex("00 00"), ""},
+                      THeaderCase{"DataSize", 14, Hex("FF FF FF FF"), ""}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+TEST_F(StreamTest, FirstByteIsCheckedBeforeAnythingElse) {
+  auto Cabinet = Make<TCabinet>();
+  try {
+    ReadDataBytes(Hex("00"), Cabinet.get());
+    ADD_FAILURE();
+  } catch (const EReadError& E) {
+    EXPECT_EQ(E.Message(), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+  }
+}
+
+TEST_F(StreamTest, LocalReferencesResolveAmongTheRootsComponents) {
+  auto Root = Make<TTestModule>();
+  auto Gadget = [](const std::string& Name, const std::string& Partner) {
+    return Short("TGadget") + Short(Name) + Short("Partner") + Hex("07") + Short(Partner) +
+           Hex("00 00");
+  };
+  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestModule") + Short("R") + Hex("00") +
+                                        Gadget("A", "b") + Gadget("B", "OWNER") +
+                                        Gadget("C", "Missing") + Hex("00")),
+            "");
+  EXPECT_EQ(As<TGadget>(Root->FindComponent("A"))->Partner(), Root->FindComponent("B"));
+  EXPECT_EQ(As<TGadget>(Root->FindComponent("B"))->Partner(), Root.get());
+  EXPECT_EQ(As<TGadget>(Root->FindComponent("C"))->Partner(), nullptr);
+}
+
+TEST_F(StreamTest, PrefixedRecordsAreRead) {
+  auto Root = Make<TTestModule>();
+  auto* Existing = new TBook(Root.get());
+  Existing->SetName("Old");
+  const std::string Inherited =
+      Hex("F1") + Short("TBook") + Short("Old") + Short("Page") + Hex("02 09") + Hex("00 00");
+  const std::string Positioned = Hex("F2 02 05") + Short("TBook") + Short("New") + Hex("00 00");
+  const std::string Missing =
+      Hex("F1") + Short("TBook") + Short("Gone") + Short("Page") + Hex("02 01") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestModule") + Short("R") + Hex("00") + Inherited +
+                                        Positioned + Missing + Hex("00")),
+            "");
+  EXPECT_EQ(Root->ComponentCount(), 2);
+  EXPECT_EQ(Existing->Page(), 9);
+  EXPECT_NE(Root->FindComponent("New"), nullptr);
+  EXPECT_EQ(ReadWarnings(), TWarnings{"'Gone' の継承元が存在しません"});
+}
+
+TEST_F(StreamTest, DeeplyNestedValuesAreRefused) {
+  auto Book = Make<TBook>();
+  const std::string Lists(100000, '\x01');
+  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Page") + Lists),
+            "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+}
+
+} // namespace
+} // namespace velmora::streaming_test

@@ -1,0 +1,24 @@
+#include "tools/dump_command.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/streaming/datafile.h"
+#include "platform/streaming/textform.h"
+
+#include <ostream>
+
+namespace velmora {
+
+int RunDumpCommand(const std::vector<std::string>& Files, std::ostream& Out, std::ostream& Err) {
+  int Status = 0;
+  for (const std::string& File : Files) {
+    try {
+      Out << DataFileToText(ReadFileBytes(File));
+    } catch (const Exception& E) {
+      Err << "velmora-data: " << File << ": " << E.Message() << '\n';
+      Status = 1;
+    }
+  }
+  return Status;
+}
+
+} // namespace velmora

@@ -1,0 +1,72 @@
+// velmora-data: the command-line companion. Each subcommand is one row of the table below.
+
+#include "framework/DataCmpo.h"
+#include "library/Velmora1.h"
+#include "tools/check_command.h"
+#include "tools/copy_command.h"
+#include "tools/dump_command.h"
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+using TArguments = std::vector<std::string>;
+
+struct TCommand {
+  std::string_view Name;
+  std::string_view Usage; // the arguments, as the usage line shows them
+  std::size_t MinArguments;
+  std::size_t MaxArguments;
+  int (*Run)(const TArguments& Arguments, std::ostream& Out, std::ostream& Err);
+};
+
+constexpr std::size_t AnyNumber = static_cast<std::size_t>(-1);
+constexpr int UsageError = 2;
+
+const TCommand Commands[] = {
+    {"dump", "FILE...", 1, AnyNumber,
+     [](const TArguments& Files, std::ostream& Out, std::ostream& Err) {
+       return RunDumpCommand(Files, Out, Err);
+     }},
+    {"check", "DIR", 1, 1,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunCheckCommand(Arguments[0], Out, Err);
+     }},
+    {"copy", "DIR OUTDIR", 2, 2,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunCopyCommand(Arguments[0], Arguments[1], Out, Err);
+     }},
+};
+
+void PrintUsage(std::ostream& Out) {
+  Out << "usage:\n";
+  for (const TCommand& Command : Commands)
+    Out << "  velmora-data " << Command.Name << ' ' << Command.Usage << '\n';
+}
+
+} // namespace
+
+int main(int Count, char** Values) {
+  const TArguments Arguments(Values + 1, Values + Count);
+  if (Arguments.size() == 1 && (Arguments[0] == "--help" || Arguments[0] == "-h")) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  for (const TCommand& Command : Commands) {
+    if (Arguments.empty() || Arguments[0] != Command.Name)
+      continue;
+    const TArguments Rest(Arguments.begin() + 1, Arguments.end());
+    if (Rest.size() < Command.MinArguments || Rest.size() > Command.MaxArguments)
+      break;
+    InitializeDataCmpo();
+    InitializeVelmora1();
+    return Command.Run(Rest, std::cout, std::cerr);
+  }
+  PrintUsage(std::cerr);
+  return UsageError;
+}
