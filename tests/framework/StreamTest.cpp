@@ -1,0 +1,162 @@
+#include "FrameworkFixture.h"
+
+#include "platform/streaming/datafile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace velmora::test {
+namespace {
+
+class DataComponentStreams : public FrameworkTest {
+protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    Folder = std::filesystem::temp_directory_path() /
+             ("velmora-framework-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(Folder);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(Folder);
+    FrameworkTest::TearDown();
+  }
+
+  std::string FileName(const std::string& Name) const { return (Folder / Name).string(); }
+
+  // Replaces the one occurrence of From in the file by To, a text of the same length.
+  void Patch(const std::string& File, const std::string& From, const std::string& To) {
+    std::string Bytes;
+    {
+      std::ifstream In(File, std::ios::binary);
+      Bytes.assign(std::istreambuf_iterator<char>(In), {});
+    }
+    const std::size_t At = Bytes.find(From);
+    ASSERT_NE(At, std::string::npos) << From;
+    ASSERT_EQ(Bytes.find(From, At + 1), std::string::npos) << From;
+    Bytes.replace(At, From.size(), To);
+    std::ofstream(File, std::ios::binary) << Bytes;
+  }
+
+  // Writes a record list holding only the given rules.
+  void WriteRecordList(const std::string& File, const std::vector<TRuleView>& Stored) {
+    Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+    Records->RestrictionTypes()->Clear();
+    for (const TRuleView& Rule : Stored) {
+      TRestriction* Added = Records->RestrictionTypes()->Add();
+      Added->SetPropName(Rule.PropName);
+      Added->SetRestrictionType(Rule.Type);
+    }
+    WriteDataFile(File, Records.get());
+  }
+
+  std::filesystem::path Folder;
+};
+
+TEST_F(DataComponentStreams, StoredEmptyRuleListKeepsTheDefaultsOfTheStoredItemClass) {
+  const std::string File = FileName("Records.DFM");
+  WriteRecordList(File, {});
+  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+  Read->RestrictionTypes()->Clear();
+
+  ReadDataFile(File, Read.get());
+  EXPECT_EQ(Rules(*Read), DefaultRecordRules);
+  EXPECT_TRUE(Desk.Entries().empty());
+}
+
+TEST_F(DataComponentStreams, StoredRulesReplaceTheDefaults) {
+  const std::string File = FileName("Records.DFM");
+  WriteRecordList(File, {{"Book", TRestrictionType::rtNone}});
+  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+
+  ReadDataFile(File, Read.get());
+  EXPECT_EQ(Rules(*Read), (std::vector<TRuleView>{{"Book", TRestrictionType::rtNone}}));
+  EXPECT_EQ(Read->GetRestrictionType(FindPropByName(Read->ItemClass(), "Visitor")),
+            TRestrictionType::rtNone);
+}
+
+TEST_F(DataComponentStreams, StoredPropNameMatchesCaseSensitively) {
+  const std::string File = FileName("Records.DFM");
+  WriteRecordList(File, {{"Book", TRestrictionType::rtCascadeDelete}});
+  Patch(File,
+        "\x04"
+        "Book",
+        "\x04"
+        "book");
+  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+
+  ReadDataFile(File, Read.get());
+  ASSERT_EQ(Read->RestrictionTypes()->Count(), 1);
+  EXPECT_EQ(Read->RestrictionTypes()->Items(0)->PropInfo(), nullptr);
+  EXPECT_EQ(Read->GetRestrictionType(FindPropByName(Read->ItemClass(), "Book")),
+            TRestrictionType::rtNone);
+}
+
+TEST_F(DataComponentStreams, ModuleTravelsWithEverythingItOwns) {
+  const std::string File = FileName("Shelf.CBT");
+  std::vector<std::string> Names;
+  {
+    Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+    for (const char* Title : {"坊っちゃん", "こころ"}) {
+      auto* Book = new TTestBook(Shelf.get());
+      Book->SetTitle(Title);
+      Names.push_back(Book->Name());
+    }
+    WriteDataFile(File, Shelf.get());
+  }
+  Owned<TTestShelf> Read(new TTestShelf(nullptr));
+  ReadDataFile(File, Read.get());
+
+  ASSERT_EQ(Read->ComponentCount(), 2);
+  EXPECT_EQ(Read->GetDataComponent(0)->Name(), Names[0]);
+  EXPECT_EQ(static_cast<TTestBook*>(Read->GetDataComponent(1))->Title(), "こころ");
+}
+
+TEST_F(DataComponentStreams, UnreadableValueIsReportedSkippedAndReadingGoesOn) {
+  for (bool Silent : {false, true}) {
+    SCOPED_TRACE(Silent ? "silent" : "reported");
+    Desk.Clear();
+    SilentReaderErrors = Silent;
+    const std::string File = FileName("Shelf.CBT");
+    {
+      Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+      (new TTestBook(Shelf.get()))->SetTag(7);
+      (new TTestBook(Shelf.get()))->SetTitle("こころ");
+      WriteDataFile(File, Shelf.get());
+    }
+    Patch(File, "\x03Tag", "\x03Tog");
+    Owned<TTestShelf> Read(new TTestShelf(nullptr));
+
+    ReadDataFile(File, Read.get());
+    ASSERT_EQ(Read->ComponentCount(), 2);
+    EXPECT_EQ(Read->GetDataComponent(0)->Tag(), 0);
+    EXPECT_EQ(static_cast<TTestBook*>(Read->GetDataComponent(1))->Title(), "こころ");
+    EXPECT_EQ(Desk.Count(TRecordingDesktop::Kind::Beep), Silent ? 0u : 1u);
+    EXPECT_EQ(Desk.Count(TRecordingDesktop::Kind::Dialog), Silent ? 0u : 1u);
+  }
+}
+
+TEST_F(DataComponentStreams, ReferenceIntoAnotherFileIsResolvedThroughFindModule) {
+  const std::string File = FileName("Records.DFM");
+  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  auto* Book = new TTestBook(Shelf.get());
+  {
+    Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+    (new TTestRecord(Records.get()))->SetBook(Book);
+    WriteDataFile(File, Records.get());
+  }
+  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+  ReadDataFile(File, Read.get());
+
+  ASSERT_EQ(Read->ComponentCount(), 1);
+  auto* Record = static_cast<TTestRecord*>(Read->GetDataComponent(0));
+  EXPECT_EQ(Record->Book(), Book);
+  ASSERT_NE(Book->Referrers(), nullptr);
+  EXPECT_EQ(*Book->Referrers(), std::vector<TDataComponent*>{Record});
+}
+
+} // namespace
+} // namespace velmora::test
