@@ -1,0 +1,179 @@
+// The start-up load, the three saves and the freeing of the reference library, with the heap
+// it takes; at its size and at four times its size, to show the growth.
+
+#include "bench/reference_library.h"
+#include "framework/DataCmpo.h"
+#include "library/Velmora1.h"
+#include "persistence/library_files.h"
+#include "platform/core/desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <new>
+#include <string>
+
+namespace {
+
+// Every heap allocation is counted, so the benchmarks can tell the live and the peak bytes.
+std::size_t LiveBytes = 0;
+std::size_t PeakBytes = 0;
+
+void* CountedAllocate(std::size_t Size) {
+  void* Block = std::malloc(Size ? Size : 1);
+  if (!Block)
+    throw std::bad_alloc();
+  LiveBytes += malloc_usable_size(Block);
+  if (LiveBytes > PeakBytes)
+    PeakBytes = LiveBytes;
+  return Block;
+}
+
+void CountedRelease(void* Block) noexcept {
+  if (!Block)
+    return;
+  LiveBytes -= malloc_usable_size(Block);
+  std::free(Block);
+}
+
+} // namespace
+
+void* operator new(std::size_t Size) {
+  return CountedAllocate(Size);
+}
+void* operator new[](std::size_t Size) {
+  return CountedAllocate(Size);
+}
+void operator delete(void* Block) noexcept {
+  CountedRelease(Block);
+}
+void operator delete[](void* Block) noexcept {
+  CountedRelease(Block);
+}
+void operator delete(void* Block, std::size_t) noexcept {
+  CountedRelease(Block);
+}
+void operator delete[](void* Block, std::size_t) noexcept {
+  CountedRelease(Block);
+}
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+// The reference library at a scale, written once per run into a temporary directory.
+class TReferenceDirectories {
+public:
+  ~TReferenceDirectories() {
+    for (const auto& [Scale, Directory] : FDirectories)
+      fs::remove_all(Directory);
+  }
+  const std::string& At(int Scale) {
+    auto Found = FDirectories.find(Scale);
+    if (Found != FDirectories.end())
+      return Found->second;
+    std::string Directory = NewDirectory("velmora-bench-library-XXXXXX");
+    WriteReferenceLibrary(Directory, TReferenceLibrarySize{}.Scaled(Scale));
+    return FDirectories[Scale] = Directory;
+  }
+  static std::string NewDirectory(const char* Pattern) {
+    std::string Template = (fs::temp_directory_path() / Pattern).string();
+    if (!::mkdtemp(Template.data()))
+      throw std::runtime_error("no temporary directory");
+    return Template;
+  }
+
+private:
+  std::map<int, std::string> FDirectories;
+};
+
+TReferenceDirectories& References() {
+  static TReferenceDirectories Directories;
+  return Directories;
+}
+
+std::uintmax_t DirectoryBytes(const std::string& Directory) {
+  std::uintmax_t Bytes = 0;
+  for (const fs::directory_entry& Entry : fs::directory_iterator(Directory))
+    Bytes += Entry.file_size();
+  return Bytes;
+}
+
+void Load(const std::string& Directory) {
+  TLibraryFiles Files(Directory);
+  Files.Load(TFreshStart::InMemoryOnly);
+}
+
+void BM_Load(benchmark::State& State) {
+  const std::string& Directory = References().At(static_cast<int>(State.range(0)));
+  std::size_t Before = LiveBytes, Loaded = 0, Peak = 0;
+  for (auto _ : State) {
+    PeakBytes = LiveBytes;
+    Load(Directory);
+    State.PauseTiming();
+    Loaded = LiveBytes - Before;
+    Peak = PeakBytes - Before;
+    FreeLibraryRoot();
+    State.ResumeTiming();
+  }
+  State.counters["files_MiB"] = DirectoryBytes(Directory) / MiB;
+  State.counters["heap_loaded_MiB"] = Loaded / MiB;
+  State.counters["heap_peak_MiB"] = Peak / MiB;
+}
+
+// One save, or all three, of the loaded library into a directory of its own.
+template <void (TLibraryFiles::*... Saves)()> void BM_Save(benchmark::State& State) {
+  Load(References().At(static_cast<int>(State.range(0))));
+  std::string Target = TReferenceDirectories::NewDirectory("velmora-bench-save-XXXXXX");
+  TLibraryFiles Files(Target);
+  for (auto _ : State)
+    ((Files.*Saves)(), ...);
+  fs::remove_all(Target);
+  FreeLibraryRoot();
+}
+
+void BM_Free(benchmark::State& State) {
+  const std::string& Directory = References().At(static_cast<int>(State.range(0)));
+  for (auto _ : State) {
+    State.PauseTiming();
+    Load(Directory);
+    State.ResumeTiming();
+    FreeLibraryRoot();
+  }
+}
+
+void Scales(benchmark::internal::Benchmark* Benchmark) {
+  Benchmark->ArgName("scale")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Load)->Apply(Scales);
+BENCHMARK(BM_Save<&TLibraryFiles::SaveStackRoom>)->Name("BM_SaveStackRoom")->Apply(Scales);
+BENCHMARK(BM_Save<&TLibraryFiles::SaveVisitorList>)->Name("BM_SaveVisitorList")->Apply(Scales);
+BENCHMARK(BM_Save<&TLibraryFiles::SaveLendInfoList>)->Name("BM_SaveLendInfoList")->Apply(Scales);
+BENCHMARK(BM_Save<&TLibraryFiles::SaveStackRoom, &TLibraryFiles::SaveVisitorList,
+                  &TLibraryFiles::SaveLendInfoList>)
+    ->Name("BM_SaveAll")
+    ->Apply(Scales);
+BENCHMARK(BM_Free)->Apply(Scales);
+
+} // namespace
+} // namespace velmora
+
+int main(int argc, char** argv) {
+  velmora::InitializeDataCmpo();
+  velmora::InitializeVelmora1();
+  velmora::TRecordingDesktop Desktop;
+  velmora::TDesktopScope Scope(Desktop);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "persistence/cabinet_files.h"
+
+#include "library/Velmora1.h"
+#include "persistence/paths.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/streaming/datafile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_set>
+
+namespace velmora {
+
+namespace {
+
+const std::string CabinetExtension = ".CBT";
+
+bool HasCabinetExtension(std::string_view FileName) {
+  return FileName.size() >= CabinetExtension.size() &&
+         SameText(FileName.substr(FileName.size() - CabinetExtension.size()), CabinetExtension);
+}
+
+bool IsReadableCabinetName(std::string_view Name) {
+  return !Name.empty() && Name.front() != '.' &&
+         Name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+TCabinet* CabinetAt(const TStackRoom& StackRoom, int Index) {
+  return As<TCabinet>(StackRoom.GetDataComponent(Index));
+}
+
+} // namespace
+
+std::vector<std::string> ListCabinetFiles(const std::string& Directory) {
+  namespace fs = std::filesystem;
+  std::error_code Error;
+  fs::directory_iterator Entries(Directory, Error);
+  if (Error)
+    throw EFOpenError(Format("ﾌｧｲﾙ %s は開けません", {Directory}));
+  std::vector<std::string> Names;
+  for (const fs::directory_entry& Entry : Entries) {
+    std::string Name = Entry.path().filename().string();
+    if (Name.front() != '.' && HasCabinetExtension(Name) && Entry.is_regular_file(Error))
+      Names.push_back(std::move(Name));
+  }
+  // Names equal ignoring case keep a fixed order among themselves.
+  std::sort(Names.begin(), Names.end(), [](const std::string& A, const std::string& B) {
+    int Order = CompareText(A, B);
+    return Order != 0 ? Order < 0 : A < B;
+  });
+  return Names;
+}
+
+std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabinet) {
+  std::string FileName = Cabinet.CabinetName() + CabinetExtension;
+  if (!IsReadableCabinetName(Cabinet.CabinetName()))
+    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {PathInDirectory(Directory, FileName)}));
+  return FileName;
+}
+
+void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
+  std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> Seen;
+  for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
+    const std::string& Name = CabinetAt(StackRoom, I)->CabinetName();
+    if (!Seen.insert(Name).second)
+      throw Exception(Format("書架の名称 %s が重複しているため保存できません", {Name}));
+  }
+}
+
+std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
+                                           const TStackRoom& StackRoom) {
+  CheckDistinctCabinetFiles(StackRoom);
+  std::vector<std::string> Written;
+  for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
+    TCabinet* Cabinet = CabinetAt(StackRoom, I);
+    std::string FileName = CabinetFileName(Directory, *Cabinet);
+    WriteDataFile(PathInDirectory(Directory, FileName), Cabinet);
+    Written.push_back(std::move(FileName));
+  }
+  return Written;
+}
+
+} // namespace velmora

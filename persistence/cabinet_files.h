@@ -1,0 +1,35 @@
+#pragma once
+
+// The cabinet files of a library directory: which files the start-up reads as cabinets, and
+// which file each cabinet is saved to.
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class TCabinet;
+class TStackRoom;
+
+// The cabinet files in Directory, as the start-up reads them: ordinary files (not directories),
+// not hidden (a name beginning with "."), names matching "*.CBT" ignoring case, sorted ignoring
+// case. File names only, without the directory.
+std::vector<std::string> ListCabinetFiles(const std::string& Directory);
+
+// The file name Cabinet is saved under: its CabinetName followed by ".CBT". A name whose file
+// the start-up would not read back, or that would land outside the directory (empty, beginning
+// with ".", holding "/", "\" or a NUL character), raises EFCreateError "ﾌｧｲﾙ %s を作成できません"
+// naming the file in Directory.
+std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabinet);
+
+// Raises Exception "書架の名称 %s が重複しているため保存できません" with the later name when two
+// cabinets of the stack room would be saved to file names that are equal ignoring case.
+void CheckDistinctCabinetFiles(const TStackRoom& StackRoom);
+
+// Writes every cabinet of the stack room to its file in Directory, in order, after checking
+// that no two share a file; stops at the first cabinet that cannot be written, the ones before
+// it written. Returns the file names written.
+std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
+                                           const TStackRoom& StackRoom);
+
+} // namespace velmora

@@ -1,0 +1,114 @@
+#include "persistence/library_files.h"
+
+#include "library/Velmora1.h"
+#include "persistence/cabinet_files.h"
+#include "persistence/paths.h"
+#include "platform/core/files.h"
+#include "platform/streaming/datafile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace velmora {
+
+TLibraryFiles::TLibraryFiles(std::string Directory) : FDirectory(std::move(Directory)) {}
+
+std::string TLibraryFiles::PathOf(std::string_view FileName) const {
+  return PathInDirectory(FDirectory, FileName);
+}
+
+void TLibraryFiles::Load(TFreshStart FreshStart) {
+  FFreshStartDone = false;
+  FCabinetFilesRead.clear();
+  LibraryRoot = new TVelmora(nullptr);
+  ReadRootFile(FreshStart);
+  ReadCabinetFiles();
+  ReadListFile(VisitorListFileName, LibraryRoot->VisitorList());
+  ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList());
+}
+
+void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
+  TVelmora* Root = LibraryRoot;
+  std::string Path = PathOf(RootFileName);
+  if (!FileExists(Path)) {
+    FFreshStartDone = true;
+    Root->SetName("Velmora1");
+    Root->StackRoom()->SetName("StackRoom");
+    if (FreshStart == TFreshStart::WriteRootFile)
+      WriteDataFile(Path, Root);
+    return;
+  }
+  // A root file that names no list for a reference, or fails before naming it, leaves it
+  // empty; the list the constructor made takes its place, so the later steps and the windows
+  // always have the three lists.
+  TStackRoom* MadeStackRoom = Root->StackRoom();
+  TLendInfoList* MadeLendInfoList = Root->LendInfoList();
+  TVisitorList* MadeVisitorList = Root->VisitorList();
+  auto KeepListsSet = [&] {
+    if (!Root->StackRoom())
+      Root->SetStackRoom(MadeStackRoom);
+    if (!Root->LendInfoList())
+      Root->SetLendInfoList(MadeLendInfoList);
+    if (!Root->VisitorList())
+      Root->SetVisitorList(MadeVisitorList);
+  };
+  try {
+    ReadDataFile(Path, Root);
+  } catch (...) {
+    KeepListsSet();
+    throw;
+  }
+  KeepListsSet();
+}
+
+void TLibraryFiles::ReadCabinetFiles() {
+  for (const std::string& FileName : ListCabinetFiles(FDirectory)) {
+    TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
+    ReadDataFile(PathOf(FileName), Cabinet);
+    FCabinetFilesKnown.insert(FileName);
+    FCabinetFilesRead.push_back({FileName, Cabinet->Name()});
+  }
+}
+
+void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule* List) {
+  std::string Path = PathOf(FileName);
+  if (FileExists(Path))
+    ReadDataFile(Path, List);
+}
+
+void TLibraryFiles::SaveStackRoom() {
+  std::vector<std::string> Written = WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom());
+  FCabinetFilesKnown.insert(Written.begin(), Written.end());
+  RemoveFormerCabinetFiles(Written);
+}
+
+void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Written) {
+  namespace fs = std::filesystem;
+  std::set<std::string> Current(Written.begin(), Written.end());
+  // On a file system that ignores case a former name may be the very file just written.
+  auto IsCurrentFile = [&](const std::string& FileName) {
+    std::error_code Error;
+    return std::any_of(Current.begin(), Current.end(), [&](const std::string& Name) {
+      return fs::equivalent(PathOf(FileName), PathOf(Name), Error);
+    });
+  };
+  for (auto It = FCabinetFilesKnown.begin(); It != FCabinetFilesKnown.end();) {
+    std::error_code Error;
+    if (Current.contains(*It) || IsCurrentFile(*It))
+      ++It;
+    else if (fs::remove(PathOf(*It), Error) || !Error)
+      It = FCabinetFilesKnown.erase(It);
+    else
+      ++It; // kept, so that the next save tries again
+  }
+}
+
+void TLibraryFiles::SaveVisitorList() {
+  WriteDataFile(PathOf(VisitorListFileName), LibraryRoot->VisitorList());
+}
+
+void TLibraryFiles::SaveLendInfoList() {
+  WriteDataFile(PathOf(LendInfoListFileName), LibraryRoot->LendInfoList());
+}
+
+} // namespace velmora

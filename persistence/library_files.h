@@ -1,0 +1,62 @@
+#pragma once
+
+// The data files of one library directory: the start-up load into LibraryRoot and the three
+// saves the windows call.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class TCollectionModule;
+
+// What a start-up without a root file does with the new root.
+enum class TFreshStart {
+  WriteRootFile, // the program: the new root file is written
+  InMemoryOnly,  // an inspection: nothing is written
+};
+
+// A cabinet file read by the start-up, and the name its cabinet bears after the read.
+struct TCabinetFileRead {
+  std::string FileName;
+  std::string CabinetComponentName;
+};
+
+class TLibraryFiles {
+public:
+  // Directory is the program's own: every data file lives there.
+  explicit TLibraryFiles(std::string Directory);
+
+  std::string PathOf(std::string_view FileName) const;
+
+  // The start-up sequence: creates LibraryRoot (which must be none), reads the root file or on
+  // a fresh start names the root and writes it, reads every cabinet file into a new cabinet,
+  // then the visitor file and the lending file. An error ends the sequence at that step and is
+  // passed on; what was read until then stays in LibraryRoot.
+  void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile);
+  // Whether the last Load found no root file.
+  bool FreshStartDone() const { return FFreshStartDone; }
+  const std::vector<TCabinetFileRead>& CabinetFilesRead() const { return FCabinetFilesRead; }
+
+  // Every cabinet to its file, after checking that no two share one; then removes the cabinet
+  // files this run read or wrote that no current cabinet is saved to any more.
+  void SaveStackRoom();
+  void SaveVisitorList();
+  void SaveLendInfoList();
+
+private:
+  void ReadRootFile(TFreshStart FreshStart);
+  void ReadCabinetFiles();
+  void ReadListFile(const std::string& FileName, TCollectionModule* List);
+  void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
+
+  std::string FDirectory;
+  bool FFreshStartDone = false;
+  std::vector<TCabinetFileRead> FCabinetFilesRead;
+  // The cabinet files this run read or wrote: the only ones a save may remove.
+  std::set<std::string> FCabinetFilesKnown;
+};
+
+} // namespace velmora

@@ -1,0 +1,276 @@
+#include "persistence/library_files.h"
+
+#include "persistence/cabinet_files.h"
+#include "platform/core/exceptions.h"
+#include "tests/persistence/library_fixture.h"
+
+namespace velmora {
+namespace {
+
+using LibraryFilesTest = LibraryDirectoryTest;
+
+std::string ShortString(const std::string& Text) {
+  return char(Text.size()) + Text;
+}
+
+TEST_F(LibraryFilesTest, FirstStartInAnEmptyDirectoryWritesOnlyTheNewRootFile) {
+  Start();
+  ASSERT_EQ(FileNames(), std::vector<std::string>{"Velmora.DFM"});
+
+  auto Entry = [](const std::string& Name, const std::string& Value) {
+    return ShortString(Name) + Value;
+  };
+  const std::string NoRules = Entry("RestrictionTypes", std::string("\x0E\x00", 2));
+  const std::string Rule = [&] {
+    std::string Rules = "\x0E";
+    for (const char* Prop : {"Book", "Visitor"})
+      Rules += "\x01" + Entry("RestrictionType", "\x07" + ShortString("rtDenyDelete")) +
+               Entry("PropName", "\x06" + ShortString(Prop)) + std::string(1, '\0');
+    return Entry("RestrictionTypes", Rules + std::string(1, '\0'));
+  }();
+  const std::string End(2, '\0'); // end of properties, end of children
+  const std::string LendingName = LibraryRoot->LendInfoList()->Name();
+  const std::string VisitorsName = LibraryRoot->VisitorList()->Name();
+
+  std::string Stream = "TPF0" + ShortString("TVelmora") + ShortString("Velmora1") + NoRules +
+                       Entry("StackRoom", "\x07" + ShortString("StackRoom")) +
+                       Entry("LendInfoList", "\x07" + ShortString(LendingName)) +
+                       Entry("VisitorList", "\x07" + ShortString(VisitorsName)) +
+                       std::string(1, '\0');
+  Stream += ShortString("TLendInfoList") + ShortString(LendingName) +
+            Entry("ItemClassName", "\x06" + ShortString("TLendInfo")) + Rule + End;
+  Stream += ShortString("TVisitorList") + ShortString(VisitorsName) +
+            Entry("ItemClassName", "\x06" + ShortString("TVisitor")) + NoRules +
+            Entry("VisitorIDMax", std::string("\x02\x00", 2)) + End;
+  Stream += ShortString("TStackRoom") + ShortString("StackRoom") +
+            Entry("ItemClassName", "\x06" + ShortString("TCabinet")) + NoRules + End;
+  Stream += std::string(1, '\0');
+  std::string Size(4, '\0');
+  for (int I = 0; I < 4; ++I)
+    Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
+  std::string Header =
+      std::string("\xFF\x0A\x00", 3) + "TVELMORA" + std::string(1, '\0') + "\x30\x10" + Size;
+  EXPECT_EQ(ReadBytes(Directory / "Velmora.DFM"), Header + Stream);
+  EXPECT_TRUE(Files->FreshStartDone());
+}
+
+TEST_F(LibraryFilesTest, SecondStartWritesNothingAndKeepsTheStoredNames) {
+  Start();
+  std::string Lending = LibraryRoot->LendInfoList()->Name();
+  std::string Visitors = LibraryRoot->VisitorList()->Name();
+  TDirectoryContents Before = Contents();
+  auto Written = fs::last_write_time(Directory / "Velmora.DFM");
+
+  Start();
+  EXPECT_FALSE(Files->FreshStartDone());
+  EXPECT_EQ(Contents(), Before);
+  EXPECT_EQ(fs::last_write_time(Directory / "Velmora.DFM"), Written);
+  EXPECT_EQ(LibraryRoot->Name(), "Velmora1");
+  EXPECT_EQ(LibraryRoot->StackRoom()->Name(), "StackRoom");
+  EXPECT_EQ(LibraryRoot->LendInfoList()->Name(), Lending);
+  EXPECT_EQ(LibraryRoot->VisitorList()->Name(), Visitors);
+}
+
+TEST_F(LibraryFilesTest, CabinetListingTakesVisibleOrdinaryCbtFilesSortedIgnoringCase) {
+  for (const char* Name : {"b.CBT", "A.CBT", "c.cbt", "notes.txt", "CBT", ".hidden.CBT"})
+    WriteBytes(Directory / Name, "");
+  fs::create_directory(Directory / "d.CBT");
+  EXPECT_EQ(ListCabinetFiles(Directory.string()),
+            (std::vector<std::string>{"A.CBT", "b.CBT", "c.cbt"}));
+}
+
+TEST_F(LibraryFilesTest, CabinetsComeBackInTheOrderOfTheirFileNames) {
+  Start();
+  for (const char* Name : {"Zeta", "alpha", "Mid"})
+    AddBook(AddCabinet(Name), Name);
+  Files->SaveStackRoom();
+  Start();
+  EXPECT_EQ(CabinetNames(), (std::vector<std::string>{"alpha", "Mid", "Zeta"}));
+  EXPECT_EQ(As<TBook>(LibraryRoot->StackRoom()->Components(0)->Components(0))->BookName(), "alpha");
+}
+
+TEST_F(LibraryFilesTest, LendingReferencesResolveAfterARestart) {
+  SaveLibraryWithOneLending();
+  Start();
+  TLendInfo* Info = OnlyLendInfo();
+  ASSERT_NE(Info->Book(), nullptr);
+  ASSERT_NE(Info->Visitor(), nullptr);
+  EXPECT_EQ(Info->Book()->BookName(), "Kokoro");
+  EXPECT_EQ(Info->Visitor()->VisitorName(), "Aoki");
+  EXPECT_FALSE(Info->Book()->IsLendable());
+  TDataComponent::Discard(Info->Book());
+  EXPECT_EQ(Recorder.Count(TRecordingDesktop::Kind::Message), 1u); // refused: still lent
+}
+
+TEST_F(LibraryFilesTest, FreshStartReadsTheFilesPresentUnderTheNamesTheyStore) {
+  SaveLibraryWithOneLending();
+  std::string Visitors = LibraryRoot->VisitorList()->Name();
+  fs::remove(Directory / "Velmora.DFM");
+  Start();
+  EXPECT_TRUE(Files->FreshStartDone());
+  EXPECT_EQ(LibraryRoot->VisitorList()->Name(), Visitors);
+  EXPECT_NE(OnlyLendInfo()->Book(), nullptr);
+  EXPECT_NE(OnlyLendInfo()->Visitor(), nullptr);
+}
+
+TEST_F(LibraryFilesTest, LendingRecordWhoseCabinetFileIsGoneComesBackWithoutItsBook) {
+  SaveLibraryWithOneLending();
+  fs::remove(Directory / "Novels.CBT");
+  Start();
+  EXPECT_EQ(OnlyLendInfo()->Book(), nullptr);
+  TVisitor* Visitor = OnlyLendInfo()->Visitor();
+  ASSERT_NE(Visitor, nullptr);
+  EXPECT_EQ(Visitor->GetLentBooks()->Strings(0), "Invalid book");
+}
+
+TEST_F(LibraryFilesTest, LendingWithoutAVisitorFileComesBackWithoutVisitors) {
+  SaveLibraryWithOneLending();
+  fs::remove(Directory / "VisitorList.DFM");
+  Start();
+  EXPECT_EQ(LibraryRoot->VisitorList()->ComponentCount(), 0);
+  EXPECT_EQ(OnlyLendInfo()->Visitor(), nullptr);
+  ASSERT_NE(OnlyLendInfo()->Book(), nullptr);
+  EXPECT_FALSE(OnlyLendInfo()->Book()->IsLendable());
+}
+
+TEST_F(LibraryFilesTest, SavingAfterDeletingAllVisitorsKeepsAReadableEmptyVisitorFile) {
+  Start();
+  AddVisitor("Aoki");
+  AddVisitor("Baba");
+  Files->SaveVisitorList();
+  Start();
+  std::string Visitors = LibraryRoot->VisitorList()->Name();
+  while (LibraryRoot->VisitorList()->ComponentCount() > 0)
+    TDataComponent::Discard(LibraryRoot->VisitorList()->GetDataComponent(0));
+  Files->SaveVisitorList();
+  Start();
+  EXPECT_EQ(LibraryRoot->VisitorList()->ComponentCount(), 0);
+  EXPECT_EQ(LibraryRoot->VisitorList()->Name(), Visitors);
+  EXPECT_EQ(Recorder.Entries().size(), 0u);
+}
+
+TEST_F(LibraryFilesTest, AFailingFileEndsTheStartUpAndKeepsWhatWasRead) {
+  SaveLibraryWithOneLending();
+  WriteBytes(Directory / "Mysteries.CBT", "not a data file");
+  FreeLibraryRoot();
+  Files = std::make_unique<TLibraryFiles>(Directory.string());
+  try {
+    Files->Load();
+    FAIL() << "the broken cabinet file was read";
+  } catch (const Exception& Error) {
+    EXPECT_EQ(Error.Message(), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+  }
+  ASSERT_NE(LibraryRoot, nullptr);
+  // Mysteries.CBT comes before Novels.CBT: the cabinet made for it stays, nothing after it is read.
+  EXPECT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 1);
+  EXPECT_EQ(LibraryRoot->VisitorList()->ComponentCount(), 0);
+  EXPECT_EQ(LibraryRoot->LendInfoList()->ComponentCount(), 0);
+}
+
+TEST_F(LibraryFilesTest, RootFileNamingNoVisitorListFallsBackOnTheRootsOwnList) {
+  Start();
+  std::string Stored = LibraryRoot->VisitorList()->Name();
+  std::string Root = ReadBytes(Directory / "Velmora.DFM");
+  std::size_t Reference = Root.find("VisitorList\x07\x21" + Stored);
+  ASSERT_NE(Reference, std::string::npos);
+  Root.replace(Reference + 13, Stored.size(), std::string(Stored.size(), 'Z'));
+  WriteBytes(Directory / "Velmora.DFM", Root);
+  AddVisitor("Aoki");
+  Files->SaveVisitorList();
+
+  Start();
+  ASSERT_NE(LibraryRoot->VisitorList(), nullptr);
+  EXPECT_EQ(LibraryRoot->VisitorList()->ComponentCount(), 1);
+}
+
+struct TBadCabinetName {
+  const char* Label;
+  std::string Name;
+};
+
+class BadCabinetNameTest : public LibraryFilesTest,
+                           public ::testing::WithParamInterface<TBadCabinetName> {};
+
+TEST_P(BadCabinetNameTest, IsRefusedAndNothingIsWrittenForItOrTheCabinetsAfterIt) {
+  Start();
+  AddCabinet("Before");
+  AddCabinet(GetParam().Name);
+  AddCabinet("After");
+  try {
+    Files->SaveStackRoom();
+    FAIL() << "saved";
+  } catch (const EFCreateError& Error) {
+    EXPECT_EQ(Error.Message(),
+              "ﾌｧｲﾙ " + (Directory / (GetParam().Name + ".CBT")).string() + " を作成できません");
+  }
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Before.CBT", "Velmora.DFM"}));
+  EXPECT_FALSE(fs::exists(Directory.parent_path() / "escape.CBT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibraryFiles, BadCabinetNameTest,
+    ::testing::Values(TBadCabinetName{"Empty", ""}, TBadCabinetName{"Dot", "."},
+                      TBadCabinetName{"DotDot", ".."}, TBadCabinetName{"Hidden", ".hidden"},
+                      TBadCabinetName{"Slash", "a/b"}, TBadCabinetName{"Parent", "../escape"},
+                      TBadCabinetName{"Backslash", "a\\b"},
+                      TBadCabinetName{"Nul", std::string("a\0b", 3)}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+TEST_F(LibraryFilesTest, CabinetNamesEqualIgnoringCaseAreRefusedBeforeAnythingIsWritten) {
+  Start();
+  AddCabinet("Novels");
+  AddCabinet("Poems");
+  AddCabinet("NOVELS");
+  try {
+    Files->SaveStackRoom();
+    FAIL() << "saved";
+  } catch (const Exception& Error) {
+    EXPECT_EQ(Error.Message(), "書架の名称 NOVELS が重複しているため保存できません");
+  }
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"Velmora.DFM"});
+}
+
+TEST_F(LibraryFilesTest, SaveRemovesTheFilesOfRenamedAndDeletedCabinetsOfThisRunOnly) {
+  Start();
+  TCabinet* Renamed = AddCabinet("Novels");
+  TCabinet* Deleted = AddCabinet("Poems");
+  AddCabinet("Essays");
+  Files->SaveStackRoom();
+  Renamed->SetCabinetName("Fiction");
+  TDataComponent::Discard(Deleted);
+  Files->SaveStackRoom();
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Essays.CBT", "Fiction.CBT", "Velmora.DFM"}));
+
+  Start(); // reads Essays and Fiction; Foreign.CBT appears behind its back
+  fs::copy_file(Directory / "Essays.CBT", Directory / "Foreign.CBT");
+  As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->SetCabinetName("Prose");
+  Files->SaveStackRoom();
+  EXPECT_EQ(FileNames(),
+            (std::vector<std::string>{"Fiction.CBT", "Foreign.CBT", "Prose.CBT", "Velmora.DFM"}));
+  fs::remove(Directory / "Foreign.CBT");
+  Start();
+  EXPECT_EQ(CabinetNames(), (std::vector<std::string>{"Fiction", "Prose"}));
+}
+
+TEST_F(LibraryFilesTest, ACabinetFileReadUnderAnotherCaseIsReplacedNotDoubled) {
+  Start();
+  AddCabinet("novels");
+  Files->SaveStackRoom();
+  Start();
+  As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->SetCabinetName("Novels");
+  Files->SaveStackRoom();
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Novels.CBT", "Velmora.DFM"}));
+}
+
+TEST_F(LibraryFilesTest, AFailedSaveLeavesTheFormerFileIntact) {
+  Start();
+  TBook* Book = AddBook(AddCabinet("Novels"), "Kokoro");
+  Files->SaveStackRoom();
+  TDirectoryContents Before = Contents();
+  Book->SetBookName("\xF0\x9F\x98\x80"); // not in code page 932
+  EXPECT_THROW(Files->SaveStackRoom(), EEncodingError);
+  EXPECT_EQ(Contents(), Before);
+}
+
+} // namespace
+} // namespace velmora
