@@ -2,26 +2,51 @@
 
 #include "platform/core/exceptions.h"
 
-#include <algorithm>
-#include <cerrno>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
+#include <optional>
+#include <span>
 
 namespace velmora {
 
 namespace {
 
-// Code points U+DC80..U+DCFF stand for the bytes 0x80..0xFF that are not code page 932; in
-// UTF-8 they are ED B2 80 .. ED B3 BF.
-constexpr unsigned char EscapeLead = 0xED;
+// Code points U+DC80..U+DCFF stand for the bytes 0x80..0xFF that are not code page 932.
+constexpr char32_t EscapeBase = 0xDC00;
+constexpr char32_t FirstEscape = 0xDC80, LastEscape = 0xDCFF;
+constexpr char32_t FirstSurrogate = 0xD800, LastSurrogate = 0xDFFF;
 
-bool IsAscii(std::string_view Text) {
-  for (unsigned char C : Text)
-    if (C >= 0x80)
-      return false;
-  return true;
+// Whether any of the eight bytes from Bytes on is not ASCII.
+bool HasNonAsciiWord(const char* Bytes) {
+  std::uint64_t Word;
+  std::memcpy(&Word, Bytes, sizeof Word);
+  return (Word & 0x8080808080808080ull) != 0;
 }
 
-// An iconv descriptor opened on first use and kept for the life of the program.
+// The length of a leading run of ASCII bytes, tested eight at a time: the whole length when the
+// text is all ASCII, otherwise a point at or before its first other byte.
+std::size_t AsciiRunLength(std::string_view Text) {
+  constexpr std::size_t WordSize = sizeof(std::uint64_t);
+  const char* Bytes = Text.data();
+  if (Text.size() < WordSize) {
+    std::size_t At = 0;
+    while (At < Text.size() && static_cast<unsigned char>(Bytes[At]) < 0x80)
+      ++At;
+    return At;
+  }
+  std::size_t At = 0;
+  for (; At + WordSize <= Text.size(); At += WordSize)
+    if (HasNonAsciiWord(Bytes + At))
+      return At;
+  // The bytes after the last whole word, tested as the last eight bytes of the text.
+  if (At < Text.size() && HasNonAsciiWord(Bytes + Text.size() - WordSize))
+    return At;
+  return Text.size();
+}
+
+// An iconv descriptor, opened on first use and closed with the object.
 class Converter {
 public:
   Converter(const char* To, const char* From) : FTo(To), FFrom(From) {}
@@ -32,6 +57,21 @@ public:
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // In converted as one whole into Buffer; nothing when iconv refuses any of it or Buffer is
+  // too small.
+  std::optional<std::string_view> Convert(std::string_view In, std::span<char> Buffer) {
+    iconv_t Handle = this->Handle();
+    char* Source = const_cast<char*>(In.data());
+    std::size_t SourceLeft = In.size();
+    char* Dest = Buffer.data();
+    std::size_t DestLeft = Buffer.size();
+    if (iconv(Handle, &Source, &SourceLeft, &Dest, &DestLeft) == static_cast<std::size_t>(-1) ||
+        iconv(Handle, nullptr, nullptr, &Dest, &DestLeft) == static_cast<std::size_t>(-1))
+      return std::nullopt;
+    return std::string_view(Buffer.data(), Dest - Buffer.data());
+  }
+
+private:
   iconv_t Handle() {
     if (FHandle == reinterpret_cast<iconv_t>(-1)) {
       FHandle = iconv_open(FTo, FFrom);
@@ -43,121 +83,238 @@ public:
     return FHandle;
   }
 
-private:
   const char* FTo;
   const char* FFrom;
   iconv_t FHandle = reinterpret_cast<iconv_t>(-1);
 };
 
-Converter& Decoder() {
-  static Converter Instance("UTF-8", "CP932");
-  return Instance;
+std::size_t Utf8Length(char32_t CodePoint) {
+  return CodePoint < 0x80 ? 1 : CodePoint < 0x800 ? 2 : 3;
 }
 
-Converter& Encoder() {
-  static Converter Instance("CP932", "UTF-8");
-  return Instance;
-}
-
-// Writes the escape code point of a byte that is no code page 932; returns its length.
-std::size_t WriteEscape(char* Dest, unsigned char Byte) {
-  if (Byte < 0x80) { // every ASCII byte is valid; kept as itself should iconv ever say otherwise
-    Dest[0] = static_cast<char>(Byte);
-    return 1;
+// Writes a code point of the BMP as UTF-8 (lone surrogates included, for the escapes).
+char* WriteUtf8(char* Dest, char32_t CodePoint) {
+  if (CodePoint < 0x80) {
+    *Dest++ = static_cast<char>(CodePoint);
+  } else if (CodePoint < 0x800) {
+    *Dest++ = static_cast<char>(0xC0 | (CodePoint >> 6));
+    *Dest++ = static_cast<char>(0x80 | (CodePoint & 0x3F));
+  } else {
+    *Dest++ = static_cast<char>(0xE0 | (CodePoint >> 12));
+    *Dest++ = static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+    *Dest++ = static_cast<char>(0x80 | (CodePoint & 0x3F));
   }
-  unsigned CodePoint = 0xDC00u + Byte;
-  Dest[0] = static_cast<char>(0xE0 | (CodePoint >> 12));
-  Dest[1] = static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
-  Dest[2] = static_cast<char>(0x80 | (CodePoint & 0x3F));
-  return 3;
+  return Dest;
 }
 
-// The conversions' working buffer, kept between calls so that a string costs no allocation
-// beyond its result (the program is single-threaded).
-std::string& ScratchBuffer() {
-  static std::string Buffer;
-  return Buffer;
+constexpr char32_t NoCodePoint = 0xFFFFFFFF;
+
+// Reads the UTF-8 sequence at Text[At..] and moves At past it. Sequences of more than three
+// bytes stand for code points beyond the BMP, which code page 932 cannot hold, so they count as
+// malformed here (iconv would drop the language tags among them silently); surrogates are let
+// through for the caller to tell escapes from the rest.
+char32_t ReadUtf8(std::string_view Text, std::size_t& At) {
+  auto Continuation = [&](std::size_t Offset) -> int {
+    if (At + Offset >= Text.size())
+      return -1;
+    unsigned char Byte = Text[At + Offset];
+    return (Byte & 0xC0) == 0x80 ? Byte & 0x3F : -1;
+  };
+  unsigned char Lead = Text[At];
+  if (Lead < 0x80) {
+    ++At;
+    return Lead;
+  }
+  if (Lead >= 0xC2 && Lead <= 0xDF) {
+    int C1 = Continuation(1);
+    if (C1 < 0)
+      return NoCodePoint;
+    At += 2;
+    return (char32_t(Lead & 0x1F) << 6) | char32_t(C1);
+  }
+  if (Lead >= 0xE0 && Lead <= 0xEF) {
+    int C1 = Continuation(1), C2 = Continuation(2);
+    if (C1 < 0 || C2 < 0)
+      return NoCodePoint;
+    char32_t CodePoint = (char32_t(Lead & 0x0F) << 12) | (char32_t(C1) << 6) | char32_t(C2);
+    if (CodePoint < 0x800) // overlong
+      return NoCodePoint;
+    At += 3;
+    return CodePoint;
+  }
+  return NoCodePoint;
 }
 
-// The escaped byte when Text[At..] starts with an escape code point; -1 otherwise.
-int EscapedByteAt(std::string_view Text, std::size_t At) {
-  if (At + 3 > Text.size() || static_cast<unsigned char>(Text[At]) != EscapeLead)
-    return -1;
-  unsigned char B1 = Text[At + 1], B2 = Text[At + 2];
-  if ((B1 != 0xB2 && B1 != 0xB3) || (B2 & 0xC0) != 0x80)
-    return -1;
-  return 0x80 | ((B1 & 0x01) << 6) | (B2 & 0x3F);
+// The code page 932 decoder of the C library, taken as tables: every byte from 0x80 alone and
+// with every trail byte, asked once. Code page 932 has no shift states, so a character never
+// depends on what precedes it and the tables decode exactly as iconv would.
+class DecodeTable {
+public:
+  DecodeTable() {
+    Converter Decoder("UTF-8", "CP932");
+    for (unsigned Byte = 0x80; Byte <= 0xFF; ++Byte) {
+      const char Single[] = {static_cast<char>(Byte)};
+      FSingle[Byte - 0x80] = Decode(Decoder, std::string_view(Single, 1));
+      if (FSingle[Byte - 0x80] != 0)
+        continue;
+      for (unsigned Trail = 0; Trail <= 0xFF; ++Trail) {
+        const char Pair[] = {static_cast<char>(Byte), static_cast<char>(Trail)};
+        FPairs[Byte - 0x80][Trail] = Decode(Decoder, std::string_view(Pair, 2));
+      }
+    }
+  }
+
+  // The code point at Cp932[At..], a non-ASCII byte; advances At past the character. A byte
+  // that starts no character becomes its escape code point.
+  char32_t Next(std::string_view Cp932, std::size_t& At) const {
+    unsigned char Byte = Cp932[At++];
+    if (char16_t Single = FSingle[Byte - 0x80])
+      return Single;
+    if (At < Cp932.size())
+      if (char16_t Pair = FPairs[Byte - 0x80][static_cast<unsigned char>(Cp932[At])]) {
+        ++At;
+        return Pair;
+      }
+    return EscapeBase + Byte;
+  }
+
+private:
+  // The one code point Bytes decode to as a whole; 0 when they are not exactly one character.
+  static char16_t Decode(Converter& Decoder, std::string_view Bytes) {
+    char Buffer[4];
+    std::optional<std::string_view> Utf8 = Decoder.Convert(Bytes, Buffer);
+    if (!Utf8 || Utf8->empty())
+      return 0;
+    std::size_t At = 0;
+    char32_t CodePoint = ReadUtf8(*Utf8, At);
+    return CodePoint != NoCodePoint && At == Utf8->size() ? static_cast<char16_t>(CodePoint) : 0;
+  }
+
+  // Indexed by the first byte less 0x80; 0 where the bytes are no character.
+  std::array<char16_t, 128> FSingle{};
+  std::array<std::array<char16_t, 256>, 128> FPairs{};
+};
+
+const DecodeTable& Decoding() {
+  static const DecodeTable Instance;
+  return Instance;
+}
+
+// The code page 932 encoder of the C library, asked about a code point of the BMP on the first
+// use of that code point and remembered: asking about all of them up front would take some
+// 63,000 iconv calls (about 10 ms) for characters a library never holds. The program converts
+// text on one thread only.
+class EncodeTable {
+public:
+  EncodeTable() { FBytes.fill(NotAsked); }
+
+  // Writes the code page 932 bytes of a code point of the BMP (no surrogate) at Dest and returns
+  // the end; nullptr when code page 932 cannot hold it.
+  char* Encode(char32_t CodePoint, char* Dest) {
+    std::uint16_t& Bytes = FBytes[CodePoint];
+    if (Bytes == NotAsked)
+      Bytes = Ask(CodePoint);
+    if (Bytes == Unencodable)
+      return nullptr;
+    if (Bytes > 0xFF)
+      *Dest++ = static_cast<char>(Bytes >> 8);
+    *Dest++ = static_cast<char>(Bytes & 0xFF);
+    return Dest;
+  }
+
+private:
+  // Neither can be a character: no lead byte of code page 932 is 0xFF.
+  static constexpr std::uint16_t NotAsked = 0xFFFF, Unencodable = 0xFFFE;
+
+  std::uint16_t Ask(char32_t CodePoint) {
+    char Utf8[3];
+    std::string_view In(Utf8, WriteUtf8(Utf8, CodePoint) - Utf8);
+    char Buffer[2];
+    std::optional<std::string_view> Out = FEncoder.Convert(In, Buffer);
+    if (!Out || Out->empty())
+      return Unencodable;
+    if (Out->size() == 1)
+      return static_cast<unsigned char>((*Out)[0]);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>((*Out)[0]) << 8 |
+                                      static_cast<unsigned char>((*Out)[1]));
+  }
+
+  Converter FEncoder{"CP932", "UTF-8"};
+  std::array<std::uint16_t, 0x10000> FBytes;
+};
+
+EncodeTable& Encoding() {
+  static EncodeTable Instance;
+  return Instance;
 }
 
 [[noreturn]] void RaiseUnencodable(std::string_view Utf8) {
   throw EEncodingError("文字列 '" + std::string(Utf8) + "' はシフトJISに変換できません");
 }
 
-// Encodes a run of UTF-8 that holds no escape code points, appending to Out.
-void EncodeRun(std::string_view Run, std::string_view Whole, std::string& Out) {
-  if (Run.empty())
-    return;
-  iconv_t Handle = Encoder().Handle();
-  std::size_t Start = Out.size();
-  Out.resize(Start + Run.size() + 4); // code page 932 is never longer than UTF-8
-  char* In = const_cast<char*>(Run.data());
-  std::size_t InLeft = Run.size();
-  char* Dest = Out.data() + Start;
-  std::size_t DestLeft = Out.size() - Start;
-  if (iconv(Handle, &In, &InLeft, &Dest, &DestLeft) == static_cast<std::size_t>(-1) ||
-      iconv(Handle, nullptr, nullptr, &Dest, &DestLeft) == static_cast<std::size_t>(-1))
-    RaiseUnencodable(Whole);
-  Out.resize(Dest - Out.data());
+// The conversions of text that is not all ASCII, from the end of its leading ASCII run on. They
+// are kept out of line so that the all-ASCII path, which nearly every string takes, runs
+// without their stack frame.
+[[gnu::noinline]] std::string DecodeAfterAscii(std::string_view Cp932, std::size_t AsciiPrefix) {
+  const DecodeTable& Table = Decoding();
+  // Two passes over the text, the first for the length, so that the result is allocated once
+  // and holds no spare capacity (decoded strings are kept in the components).
+  auto ForEachCodePoint = [&](auto&& Visit) {
+    for (std::size_t At = AsciiPrefix; At < Cp932.size();) {
+      unsigned char Byte = Cp932[At];
+      if (Byte < 0x80) {
+        ++At;
+        Visit(Byte);
+      } else {
+        Visit(Table.Next(Cp932, At));
+      }
+    }
+  };
+  std::size_t Length = AsciiPrefix;
+  ForEachCodePoint([&](char32_t CodePoint) { Length += Utf8Length(CodePoint); });
+  std::string Result(Length, '\0');
+  std::memcpy(Result.data(), Cp932.data(), AsciiPrefix);
+  char* Dest = Result.data() + AsciiPrefix;
+  ForEachCodePoint([&](char32_t CodePoint) { Dest = WriteUtf8(Dest, CodePoint); });
+  return Result;
+}
+
+[[gnu::noinline]] std::string EncodeAfterAscii(std::string_view Utf8, std::size_t AsciiPrefix) {
+  EncodeTable& Table = Encoding();
+  // Code page 932 is never longer than UTF-8; the encoded text is written out and dropped, so
+  // the spare capacity does not stay.
+  std::string Result(Utf8.size(), '\0');
+  std::memcpy(Result.data(), Utf8.data(), AsciiPrefix);
+  char* Dest = Result.data() + AsciiPrefix;
+  for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
+    char32_t CodePoint = ReadUtf8(Utf8, At);
+    if (CodePoint < 0x80) // ASCII is itself in code page 932, as the fast path takes it
+      *Dest++ = static_cast<char>(CodePoint);
+    else if (CodePoint >= FirstEscape && CodePoint <= LastEscape)
+      *Dest++ = static_cast<char>(CodePoint - EscapeBase);
+    else if (CodePoint == NoCodePoint ||
+             (CodePoint >= FirstSurrogate && CodePoint <= LastSurrogate) ||
+             !(Dest = Table.Encode(CodePoint, Dest)))
+      RaiseUnencodable(Utf8);
+  }
+  Result.resize(Dest - Result.data());
+  return Result;
 }
 
 } // namespace
 
 std::string Cp932ToUtf8(std::string_view Cp932) {
-  if (IsAscii(Cp932))
+  const std::size_t AsciiPrefix = AsciiRunLength(Cp932);
+  if (AsciiPrefix == Cp932.size())
     return std::string(Cp932);
-  iconv_t Handle = Decoder().Handle();
-  std::string& Buffer = ScratchBuffer();
-  Buffer.resize(std::max(Buffer.size(), Cp932.size() * 3 + 4)); // no byte grows beyond three
-  std::size_t Used = 0;
-  char* In = const_cast<char*>(Cp932.data());
-  std::size_t InLeft = Cp932.size();
-  while (InLeft > 0) {
-    char* Dest = Buffer.data() + Used;
-    std::size_t DestLeft = Buffer.size() - Used;
-    std::size_t Converted = iconv(Handle, &In, &InLeft, &Dest, &DestLeft);
-    Used = Dest - Buffer.data();
-    if (Converted != static_cast<std::size_t>(-1))
-      break;
-    if (errno == E2BIG || Buffer.size() - Used < 3) {
-      Buffer.resize(Buffer.size() * 2);
-      continue;
-    }
-    // An invalid or truncated sequence: keep its first byte as an escape and go on after it.
-    Used += WriteEscape(Buffer.data() + Used, static_cast<unsigned char>(*In));
-    ++In;
-    --InLeft;
-    iconv(Handle, nullptr, nullptr, nullptr, nullptr);
-  }
-  return std::string(Buffer.data(), Used);
+  return DecodeAfterAscii(Cp932, AsciiPrefix);
 }
 
 std::string Utf8ToCp932(std::string_view Utf8) {
-  if (IsAscii(Utf8))
+  const std::size_t AsciiPrefix = AsciiRunLength(Utf8);
+  if (AsciiPrefix == Utf8.size())
     return std::string(Utf8);
-  std::string& Buffer = ScratchBuffer();
-  Buffer.clear();
-  std::size_t RunStart = 0;
-  for (std::size_t I = 0; I < Utf8.size(); ++I) {
-    int Escaped = EscapedByteAt(Utf8, I);
-    if (Escaped < 0)
-      continue;
-    EncodeRun(Utf8.substr(RunStart, I - RunStart), Utf8, Buffer);
-    Buffer += static_cast<char>(Escaped);
-    I += 2;
-    RunStart = I + 1;
-  }
-  EncodeRun(Utf8.substr(RunStart), Utf8, Buffer);
-  return Buffer;
+  return EncodeAfterAscii(Utf8, AsciiPrefix);
 }
 
 namespace {

@@ -31,6 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CodecCase{"HalfWidthKatakana", "\xD8\xBD\xC4", "ﾘｽﾄ"},
                     CodecCase{"MixedWithAscii", "A\x90\xAF-b", "A星-b"},
                     CodecCase{"KanjiWithBackslashTrailByte", "\x95\x5C", "表"},
+                    // ASCII is scanned eight bytes at a time: non-ASCII within and after a word.
+                    CodecCase{"KanjiAfterLongAscii", "TBook N0123ABCDEF\x90\xAF",
+                              "TBook N0123ABCDEF星"},
+                    CodecCase{"LastByteOfFirstWord", "1234567\x80", "1234567\xED\xB2\x80"},
                     // Bytes that are no code page 932 become escape code points U+DC80+byte.
                     CodecCase{"InvalidSingleByte", "\x80", "\xED\xB2\x80"},
                     CodecCase{"InvalidHighByte", "\xFF", "\xED\xB3\xBF"},
@@ -75,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnencodableCase{"Emoji", "本😀"}, UnencodableCase{"Euro", "10€"},
                     UnencodableCase{"Hangul", "한"}, UnencodableCase{"TruncatedUtf8", "星\xE6\x98"},
                     UnencodableCase{"SurrogateOutsideTheEscapes", "\xED\xA0\x80"},
-                    UnencodableCase{"StrayContinuationByte", "a\x80"}),
+                    UnencodableCase{"StrayContinuationByte", "a\x80"},
+                    // The C library's converter drops language tags without a word; they are
+                    // text code page 932 cannot hold like any other.
+                    UnencodableCase{"LanguageTag", "本\xF3\xA0\x81\x81"}),
     [](const testing::TestParamInfo<UnencodableCase>& Info) { return Info.param.Name; });
 
 TEST(Text, UpperCaseAsciiLeavesOtherBytesAlone) {
