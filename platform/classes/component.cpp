@@ -1,8 +1,10 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/names.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 
@@ -39,10 +41,14 @@ void TComponent::ReleaseSilently() noexcept {
   for (TComponent* Partner : FFreeNotifies)
     Partner->RemoveFromFreeNotifications(this);
   FFreeNotifies.clear();
-  while (!FComponents.empty()) {
-    TComponent* Component = FComponents.back();
-    Remove(Component);
-    delete Component;
+  if (FOwned) {
+    DropNameIndex();
+    while (!FOwned->Components.empty()) {
+      TComponent* Component = FOwned->Components.back();
+      Detach(Component);
+      delete Component;
+    }
+    FOwned.reset();
   }
   if (FOwner)
     FOwner->Remove(this);
@@ -67,13 +73,13 @@ void TComponent::Destroy() {
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount())
     throw EListError(Format(SListIndexError, {Index}));
-  return FComponents[static_cast<std::size_t>(Index)];
+  return FOwned->Components[static_cast<std::size_t>(Index)];
 }
 
 int TComponent::ComponentIndex() const {
   if (!FOwner)
     return -1;
-  const auto& Siblings = FOwner->FComponents;
+  const auto& Siblings = FOwner->FOwned->Components;
   const auto It = std::find(Siblings.begin(), Siblings.end(), this);
   return static_cast<int>(It - Siblings.begin());
 }
@@ -83,15 +89,29 @@ void TComponent::SetName(const std::string& NewName) {
     return;
   if (!NewName.empty() && !IsValidIdent(NewName))
     throw EComponentError(Format(SInvalidName, {NewName}));
-  if (FOwner) {
-    if (!NewName.empty() && !SameText(NewName, FName) && FOwner->FindComponent(NewName))
+  // Copied first, so that nothing after the index has changed can fail.
+  std::string Name = NewName;
+  if (FOwner)
+    FOwner->Rename(this, std::move(Name));
+  else
+    FName = std::move(Name);
+}
+
+void TComponent::Rename(TComponent* Component, std::string&& NewName) {
+  if (FOwned->NameIndexDropped) {
+    if (!NewName.empty() && !SameText(NewName, Component->FName) && FindComponent(NewName))
       throw EComponentError(Format(SDuplicateName, {NewName}));
-    if (!FName.empty())
-      FOwner->FNameIndex.erase(FName);
-    if (!NewName.empty())
-      FOwner->FNameIndex.emplace(NewName, this);
+  } else if (NewName.empty()) {
+    FOwned->NameIndex.Remove(Component->FName, Component);
+  } else {
+    // Only the case changes when the name's holder is the component itself.
+    TComponent* Holder = FOwned->NameIndex.Add(NewName, Component);
+    if (Holder && Holder != Component)
+      throw EComponentError(Format(SDuplicateName, {NewName}));
+    if (!Holder && !Component->FName.empty())
+      FOwned->NameIndex.Remove(Component->FName, Component);
   }
-  FName = NewName;
+  Component->FName = std::move(NewName);
 }
 
 void TComponent::SetDesigning(bool Value) {
@@ -99,8 +119,9 @@ void TComponent::SetDesigning(bool Value) {
     FState |= static_cast<unsigned>(TComponentStateFlag::csDesigning);
   else
     FState &= ~static_cast<unsigned>(TComponentStateFlag::csDesigning);
-  for (TComponent* Component : FComponents)
-    Component->SetDesigning(Value);
+  if (FOwned)
+    for (TComponent* Component : FOwned->Components)
+      Component->SetDesigning(Value);
 }
 
 void TComponent::Loading() {
@@ -115,8 +136,9 @@ void TComponent::Destroying() {
   if (HasState(TComponentStateFlag::csDestroying))
     return;
   FState |= static_cast<unsigned>(TComponentStateFlag::csDestroying);
-  for (TComponent* Component : FComponents)
-    Component->Destroying();
+  if (FOwned)
+    for (TComponent* Component : FOwned->Components)
+      Component->Destroying();
 }
 
 void TComponent::FreeNotification(TComponent* Other) {
@@ -146,10 +168,14 @@ void TComponent::RemoveFromFreeNotifications(TComponent* Other) {
 }
 
 TComponent* TComponent::FindComponent(std::string_view Name) const {
-  if (Name.empty())
+  if (Name.empty() || !FOwned)
     return nullptr;
-  const auto It = FNameIndex.find(Name);
-  return It == FNameIndex.end() ? nullptr : It->second;
+  if (!FOwned->NameIndexDropped)
+    return FOwned->NameIndex.Find(Name);
+  for (TComponent* Component : FOwned->Components)
+    if (SameName(Component->FName, Name))
+      return Component;
+  return nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* Component) {
@@ -174,17 +200,24 @@ void TComponent::RemoveComponent(TComponent* Component) {
 }
 
 void TComponent::DestroyComponents() {
-  while (!FComponents.empty()) {
-    TComponent* Component = FComponents.back();
-    Remove(Component);
+  if (!FOwned)
+    return;
+  DropNameIndex();
+  while (!FOwned->Components.empty()) {
+    TComponent* Component = FOwned->Components.back();
+    Detach(Component);
     try {
       Component->Free();
     } catch (...) {
-      // It refused to go and is still alive: it stays owned.
+      // It refused to go and is still alive: it stays owned, and the rest are indexed again.
+      FOwned->NameIndexDropped = false;
+      for (TComponent* Remaining : FOwned->Components)
+        IndexName(Remaining);
       Insert(Component);
       throw;
     }
   }
+  FOwned->NameIndexDropped = false;
 }
 
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
@@ -204,15 +237,17 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TComponent::PassOn(TComponent* AComponent, TOperation Operation) {
+  if (!FOwned)
+    return;
   const bool Inserting = Operation == TOperation::opInsert;
-  std::vector<TComponent*>& List = Inserting ? FInsertListeners : FComponents;
-  TNoticeCursor Cursor{&List, 0, FCursors};
-  FCursors = &Cursor;
+  std::vector<TComponent*>& List = Inserting ? FOwned->InsertListeners : FOwned->Components;
+  TNoticeCursor Cursor{&List, 0, FOwned->Cursors};
+  FOwned->Cursors = &Cursor;
   struct TPop {
-    TComponent* Self;
+    TOwnedComponents* Owned;
     TNoticeCursor* Outer;
-    ~TPop() { Self->FCursors = Outer; }
-  } Pop{this, Cursor.Outer};
+    ~TPop() { Owned->Cursors = Outer; }
+  } Pop{FOwned.get(), Cursor.Outer};
   while (Cursor.Next < List.size()) {
     TComponent* Recipient = List[Cursor.Next];
     if (Inserting && !Recipient->FWantsInsertNotices) {
@@ -226,34 +261,51 @@ void TComponent::PassOn(TComponent* AComponent, TOperation Operation) {
 }
 
 void TComponent::Insert(TComponent* Component) {
-  FComponents.push_back(Component);
+  if (!FOwned)
+    FOwned = std::make_unique<TOwnedComponents>();
+  FOwned->Components.push_back(Component);
   if (Component->FWantsInsertNotices)
-    FInsertListeners.push_back(Component);
-  // The name was checked before; only a component put back after a failed free can meet a
-  // name taken meanwhile, and it then goes unnamed rather than break the index.
-  if (!Component->FName.empty() && !FNameIndex.try_emplace(Component->FName, Component).second)
-    Component->FName.clear();
+    FOwned->InsertListeners.push_back(Component);
+  IndexName(Component);
   Component->FOwner = this;
 }
 
+void TComponent::IndexName(TComponent* Component) {
+  // The name was checked before; only a component put back after a failed free can meet a
+  // name taken meanwhile, and it then goes unnamed rather than break the index.
+  if (FOwned->NameIndexDropped || Component->FName.empty())
+    return;
+  TComponent* Holder = FOwned->NameIndex.Add(Component->FName, Component);
+  if (Holder && Holder != Component)
+    Component->FName.clear();
+}
+
+void TComponent::DropNameIndex() {
+  FOwned->NameIndex.Clear();
+  FOwned->NameIndexDropped = true;
+}
+
 void TComponent::Remove(TComponent* Component) {
-  const auto Last = std::find(FComponents.rbegin(), FComponents.rend(), Component);
-  if (Last != FComponents.rend())
-    EraseAt(FComponents, static_cast<std::size_t>(FComponents.rend() - Last - 1));
-  const auto Listener = std::find(FInsertListeners.rbegin(), FInsertListeners.rend(), Component);
-  if (Listener != FInsertListeners.rend())
-    EraseAt(FInsertListeners, static_cast<std::size_t>(FInsertListeners.rend() - Listener - 1));
-  if (!Component->FName.empty()) {
-    const auto Entry = FNameIndex.find(Component->FName);
-    if (Entry != FNameIndex.end() && Entry->second == Component)
-      FNameIndex.erase(Entry);
-  }
+  if (!FOwned->NameIndexDropped && !Component->FName.empty())
+    FOwned->NameIndex.Remove(Component->FName, Component);
+  Detach(Component);
+}
+
+void TComponent::Detach(TComponent* Component) {
+  std::vector<TComponent*>& Components = FOwned->Components;
+  const auto Last = std::find(Components.rbegin(), Components.rend(), Component);
+  if (Last != Components.rend())
+    EraseAt(Components, static_cast<std::size_t>(Components.rend() - Last - 1));
+  std::vector<TComponent*>& Listeners = FOwned->InsertListeners;
+  const auto Listener = std::find(Listeners.rbegin(), Listeners.rend(), Component);
+  if (Listener != Listeners.rend())
+    EraseAt(Listeners, static_cast<std::size_t>(Listeners.rend() - Listener - 1));
   Component->FOwner = nullptr;
 }
 
 void TComponent::EraseAt(std::vector<TComponent*>& List, std::size_t Index) {
   List.erase(List.begin() + static_cast<std::ptrdiff_t>(Index));
-  for (TNoticeCursor* Cursor = FCursors; Cursor; Cursor = Cursor->Outer)
+  for (TNoticeCursor* Cursor = FOwned->Cursors; Cursor; Cursor = Cursor->Outer)
     if (Cursor->List == &List && Cursor->Next > Index)
       --Cursor->Next;
 }

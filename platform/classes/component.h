@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/classes/filer.h"
+#include "platform/classes/name_index.h"
 #include "platform/classes/persistent.h"
-#include "platform/core/text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -37,7 +36,7 @@ public:
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
   // EListError "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%d)" for an index outside the list.
   TComponent* Components(int Index) const;
   int ComponentIndex() const; // position in the owner's list, -1 without owner
@@ -99,9 +98,30 @@ private:
     TNoticeCursor* Outer;
   };
 
+  // What only an owner needs, made on its first component and kept while it lives, so a notice
+  // loop never sees it go.
+  struct TOwnedComponents {
+    std::vector<TComponent*> Components;
+    std::vector<TComponent*> InsertListeners; // those that may want insertion notices
+    // Dropped as a whole while DestroyComponents runs, rather than entry by entry; until it is
+    // back, names are looked up in Components.
+    TNameIndex NameIndex;
+    bool NameIndexDropped = false;
+    TNoticeCursor* Cursors = nullptr; // innermost running notice loop
+  };
+
   // Attaching and detaching without notices.
   void Insert(TComponent* Component);
   void Remove(TComponent* Component);
+  // Detaching that leaves the name index alone.
+  void Detach(TComponent* Component);
+  // Indexes Component under its name; a name taken meanwhile is given up, not indexed twice.
+  void IndexName(TComponent* Component);
+  // Before all owned components go: clearing the index once is far cheaper than erasing every
+  // name from it.
+  void DropNameIndex();
+  // Moves Component's entry in the index to NewName, refusing a name another one holds.
+  void Rename(TComponent* Component, std::string&& NewName);
   void RemoveFromFreeNotifications(TComponent* Other);
   void EraseAt(std::vector<TComponent*>& List, std::size_t Index);
   // Passes a notice on to the owned components: an insertion to those that want it, a removal
@@ -112,14 +132,10 @@ private:
 
   TComponent* FOwner = nullptr;
   std::string FName;
+  std::unique_ptr<TOwnedComponents> FOwned; // none until the first component is inserted
+  std::vector<TComponent*> FFreeNotifies;
   std::int32_t FTag = 0;
   unsigned FState = 0;
-  std::vector<TComponent*> FComponents;
-  std::unordered_map<std::string, TComponent*, CaseInsensitiveHash, CaseInsensitiveEqual>
-      FNameIndex;
-  std::vector<TComponent*> FFreeNotifies;
-  std::vector<TComponent*> FInsertListeners; // owned components that may want insertion notices
-  TNoticeCursor* FCursors = nullptr;         // innermost running notice loop
 };
 
 } // namespace velmora

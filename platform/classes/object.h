@@ -7,13 +7,20 @@ namespace velmora {
 struct TClassInfo;
 using TClass = const TClassInfo*;
 
+// T's metadata, looked up once: a call of StaticClassInfo() itself is dearer, for it carries
+// the table's construction on first use.
+template <class T> TClass ClassOf() {
+  static const TClass Class = &T::StaticClassInfo();
+  return Class;
+}
+
 // Declares a class's link to its metadata: the class's own TClassInfo, defined in its source
 // file with a TClassBuilder (see typinfo.h), and the virtual ClassType() that answers it.
 #define VELMORA_CLASS(ThisClass)                                                                   \
 public:                                                                                            \
   static const ::velmora::TClassInfo& StaticClassInfo();                                           \
   ::velmora::TClass ClassType() const override {                                                   \
-    return &StaticClassInfo();                                                                     \
+    return ::velmora::ClassOf<ThisClass>();                                                        \
   }                                                                                                \
                                                                                                    \
 private:
@@ -27,11 +34,15 @@ public:
   virtual ~TObject() = default;
 
   static const TClassInfo& StaticClassInfo();
-  virtual TClass ClassType() const { return &StaticClassInfo(); }
+  virtual TClass ClassType() const { return ClassOf<TObject>(); }
 
   std::string_view ClassName() const;
   bool InheritsFrom(TClass Class) const;
-  template <class T> bool Is() const { return InheritsFrom(&T::StaticClassInfo()); }
+  // Most checks meet the exact class, which spares the walk up the ancestors.
+  template <class T> bool Is() const {
+    const TClass Class = ClassOf<T>();
+    return ClassType() == Class || InheritsFrom(Class);
+  }
 
   // Frees the object in two phases: Destroy() runs the destruction steps, which may raise (the
   // object then stays alive as Destroy left it); then the C++ destructor, which never throws.

@@ -1,10 +1,10 @@
 #include "platform/classes/registry.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/names.h"
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
-#include "platform/core/text.h"
 
 #include <string>
 #include <unordered_map>
@@ -13,8 +13,7 @@ namespace velmora {
 
 namespace {
 
-using TRegistry =
-    std::unordered_map<std::string, TClass, CaseInsensitiveHash, CaseInsensitiveEqual>;
+using TRegistry = std::unordered_map<std::string, TClass, TNameHasher, TNameEqual>;
 
 TRegistry& Registry() {
   static TRegistry Classes;
@@ -34,7 +33,7 @@ void RegisterClasses(std::initializer_list<TClass> Classes) {
 }
 
 TClass GetClass(std::string_view ClassName) {
-  const auto It = Registry().find(std::string(ClassName));
+  const auto It = Registry().find(ClassName);
   return It == Registry().end() ? nullptr : It->second;
 }
 

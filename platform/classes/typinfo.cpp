@@ -1,8 +1,11 @@
 #include "platform/classes/typinfo.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/names.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
+
+#include <bit>
 
 namespace velmora {
 
@@ -185,11 +188,55 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const {
   return nullptr;
 }
 
+namespace {
+
+// The property table's key: the length and three bytes of the name, letters folded as SameName
+// folds them. It costs a fraction of a full hash and still tells the few names of one class
+// apart nearly always; SameName settles the rest.
+std::size_t PropertyKey(std::string_view Name) {
+  if (Name.empty())
+    return 0;
+  auto Folded = [&Name](std::size_t Index) -> std::uint64_t {
+    const auto Byte = static_cast<unsigned char>(Name[Index]);
+    return Byte >= 'a' && Byte <= 'z' ? Byte - ('a' - 'A') : Byte;
+  };
+  const std::uint64_t Key = Name.size() ^ (Folded(0) << 32) ^ (Folded(Name.size() / 2) << 40) ^
+                            (Folded(Name.size() - 1) << 48);
+  return static_cast<std::size_t>(Key * 0x9E3779B97F4A7C15ull >> 32);
+}
+
+} // namespace
+
 const TPropInfo* TClassInfo::FindPropertyIgnoreCase(std::string_view Name) const {
-  for (const TPropInfo* Prop : Properties())
-    if (SameText(Prop->Name, Name))
-      return Prop;
-  return nullptr;
+  const std::vector<TPropertySlot>& Slots =
+      FDerived.PropertySlots ? *FDerived.PropertySlots : PropertySlots();
+  const std::size_t Key = PropertyKey(Name);
+  const std::size_t Mask = Slots.size() - 1;
+  for (std::size_t I = Key & Mask;; I = (I + 1) & Mask) {
+    const TPropertySlot& Slot = Slots[I];
+    if (!Slot.Prop)
+      return nullptr;
+    if (Slot.Key == Key && SameName(Slot.Prop->Name, Name))
+      return Slot.Prop;
+  }
+}
+
+const std::vector<TClassInfo::TPropertySlot>& TClassInfo::PropertySlots() const {
+  if (!FDerived.PropertySlots) {
+    const std::vector<const TPropInfo*>& All = Properties();
+    auto Slots = std::make_unique<std::vector<TPropertySlot>>(std::bit_ceil(2 * All.size() + 1));
+    const std::size_t Mask = Slots->size() - 1;
+    for (const TPropInfo* Prop : All) {
+      const std::size_t Key = PropertyKey(Prop->Name);
+      std::size_t I = Key & Mask;
+      while ((*Slots)[I].Prop && !SameName((*Slots)[I].Prop->Name, Prop->Name))
+        I = (I + 1) & Mask;
+      if (!(*Slots)[I].Prop) // of names that differ only in case, the first declared wins
+        (*Slots)[I] = {Key, Prop};
+    }
+    FDerived.PropertySlots = std::move(Slots);
+  }
+  return *FDerived.PropertySlots;
 }
 
 bool TPropInfo::IsWritable() const {

@@ -9,6 +9,7 @@
 
 #include <any>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -206,6 +207,14 @@ struct TClassInfo {
   const TPropInfo* FindPropertyIgnoreCase(std::string_view Name) const;
 
 private:
+  // One entry of the case-insensitive property table: open addressing over a key of the names,
+  // at most half full, so a stored name is found without comparing it to every property.
+  struct TPropertySlot {
+    std::size_t Key = 0;
+    const TPropInfo* Prop = nullptr; // none: the slot is free
+  };
+  const std::vector<TPropertySlot>& PropertySlots() const;
+
   // Tables derived from the fields on first use, so they refer to the final object; a copy
   // starts without them.
   struct TDerivedTables {
@@ -213,10 +222,12 @@ private:
     TDerivedTables(const TDerivedTables&) {}
     TDerivedTables& operator=(const TDerivedTables&) {
       Properties.reset();
+      PropertySlots.reset();
       TypeInfo.reset();
       return *this;
     }
     std::unique_ptr<std::vector<const TPropInfo*>> Properties;
+    std::unique_ptr<std::vector<TPropertySlot>> PropertySlots;
     std::unique_ptr<TTypeInfo> TypeInfo;
   };
   mutable TDerivedTables FDerived;

@@ -39,10 +39,13 @@ public:
   }
 
   std::function<void(TComponent* Subject, TOperation Operation)> OnNotice;
+  std::function<void()> OnDestroy;
   bool RefuseDestroy = false;
 
 protected:
   void Destroy() override {
+    if (OnDestroy)
+      OnDestroy();
     if (RefuseDestroy)
       throw Exception("refused");
     if (FDestroyed)
@@ -184,6 +187,45 @@ TEST(Ownership, ARefusedDestructionLeavesTheComponentAliveAndOwned) {
   EXPECT_THROW(Root->DestroyComponents(), Exception);
   EXPECT_EQ(Root->Components(0), A);
   A->RefuseDestroy = false;
+}
+
+TEST(Ownership, WhileAnOwnerFreesItsComponentsOnlyTheRemainingOnesHoldNames) {
+  TRoot Root(new TComponent(nullptr));
+  TProbe* A = Probe(Root.get(), "A");
+  TProbe* B = Probe(Root.get(), "B");
+  TProbe* C = Probe(Root.get(), "C");
+  C->OnDestroy = [&] {
+    EXPECT_EQ(Root->FindComponent("a"), A);
+    EXPECT_EQ(Root->FindComponent("B"), B);
+    EXPECT_EQ(Root->FindComponent("C"), nullptr);
+    EXPECT_THROW(A->SetName("b"), EComponentError);
+  };
+  B->OnDestroy = [&] {
+    A->SetName("C"); // the name of one freed already
+    EXPECT_EQ(Root->FindComponent("c"), A);
+    EXPECT_EQ(Root->FindComponent("A"), nullptr);
+  };
+  Root->DestroyComponents();
+  EXPECT_EQ(Root->ComponentCount(), 0);
+  EXPECT_EQ(Root->FindComponent("C"), nullptr);
+  TProbe* Again = Probe(Root.get(), "C");
+  EXPECT_EQ(Root->FindComponent("C"), Again);
+}
+
+TEST(Ownership, AfterARefusedDestructionTheRemainingNamesAreStillIndexed) {
+  TRoot Root(new TComponent(nullptr));
+  TProbe* A = Probe(Root.get(), "A");
+  TProbe* B = Probe(Root.get(), "B");
+  Probe(Root.get(), "C");
+  B->RefuseDestroy = true;
+  EXPECT_THROW(Root->DestroyComponents(), Exception);
+  ASSERT_EQ(Root->ComponentCount(), 2);
+  EXPECT_EQ(Root->FindComponent("A"), A);
+  EXPECT_EQ(Root->FindComponent("b"), B);
+  EXPECT_EQ(Root->FindComponent("C"), nullptr);
+  TProbe* C = Probe(Root.get(), "C");
+  EXPECT_THROW(C->SetName("a"), EComponentError);
+  B->RefuseDestroy = false;
 }
 
 TEST(Ownership, ARemovalNoticeThatRaisesLeavesTheComponentOwned) {
@@ -487,6 +529,32 @@ TEST(ManyComponents, AnOwnerHoldsAHundredThousandNamedComponents) {
   Module->Components(50000)->Free(); // a single removal is broadcast once
   EXPECT_EQ(Module->FindComponent("Item50000"), nullptr);
   EXPECT_EQ(Module->ComponentCount(), Count - 1);
+}
+
+TEST(ManyComponents, TheIndexStaysRightThroughRemovalsAndRenames) {
+  constexpr int Count = 3000;
+  TRoot Module(new TComponent(nullptr));
+  std::vector<TComponent*> Items;
+  for (int I = 0; I < Count; ++I) {
+    Items.push_back(new TQuietProbe(Module.get()));
+    Items.back()->SetName("Item" + std::to_string(I));
+  }
+  // Every third goes, every third but one is renamed, every third but two changes case only.
+  for (int I = 0; I < Count; ++I) {
+    if (I % 3 == 0)
+      Items[I]->Free();
+    else if (I % 3 == 1)
+      Items[I]->SetName("Renamed" + std::to_string(I));
+    else
+      Items[I]->SetName("ITEM" + std::to_string(I));
+  }
+  for (int I = 0; I < Count; ++I) {
+    const std::string Number = std::to_string(I);
+    TComponent* Expected = I % 3 == 0 ? nullptr : Items[I];
+    EXPECT_EQ(Module->FindComponent("item" + Number), I % 3 == 2 ? Expected : nullptr) << I;
+    EXPECT_EQ(Module->FindComponent("renamed" + Number), I % 3 == 1 ? Expected : nullptr) << I;
+  }
+  EXPECT_EQ(Module->ComponentCount(), Count - Count / 3);
 }
 
 // The global lookup.

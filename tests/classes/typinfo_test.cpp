@@ -2,6 +2,7 @@
 #include "platform/classes/strings.h"
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -422,6 +423,22 @@ TEST(PropertyLookup, IsExactUnlessAskedToIgnoreCase) {
   EXPECT_EQ(Class->FindPropertyIgnoreCase("title"), GetPropInfo(Class, "Title"));
   EXPECT_EQ(GetPropInfo(nullptr, "Title"), nullptr);
   EXPECT_TRUE(GetPropInfos(nullptr).empty());
+}
+
+TEST(PropertyLookup, IgnoringCaseFindsEveryPropertyAndNothingElse) {
+  for (TClass Class : {&TObject::StaticClassInfo(), &TComponent::StaticClassInfo(),
+                       &TEveryKind::StaticClassInfo(), &TRedeclaring::StaticClassInfo()}) {
+    SCOPED_TRACE(Class->ClassName);
+    for (const TPropInfo* Prop : GetPropInfos(Class)) {
+      EXPECT_EQ(Class->FindPropertyIgnoreCase(Prop->Name), Prop);
+      EXPECT_EQ(Class->FindPropertyIgnoreCase(UpperCaseAscii(Prop->Name)), Prop);
+    }
+    for (const char* Missing : {"", "Titl", "Titles", "Missing", "Extent2"})
+      EXPECT_EQ(Class->FindPropertyIgnoreCase(Missing), nullptr) << Missing;
+  }
+  // A redeclaration is found where it took the inherited place.
+  TClass Derived = &TRedeclaring::StaticClassInfo();
+  EXPECT_EQ(Derived->FindPropertyIgnoreCase("TITLE"), GetPropInfos(Derived)[6]);
 }
 
 TEST(EnumerationNames, MapToValuesAndBack) {
