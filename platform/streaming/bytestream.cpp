@@ -5,28 +5,28 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace velmora {
 
 using namespace streaming_messages;
 
-void TByteSource::Read(void* Buffer, std::size_t Count) {
-  auto* Out = static_cast<std::uint8_t*>(Buffer);
-  while (Count > 0) {
-    std::size_t Got = ReadSome(Out, Count);
-    if (Got == 0)
-      throw EReadError(SReadError);
-    Out += Got;
-    Count -= Got;
-  }
+void TByteSource::NextWindow() {
+  Refill();
+  if (FNext == FEnd)
+    throw EReadError(SReadError);
 }
 
-std::uint8_t TByteSource::ReadByte() {
-  std::uint8_t Byte;
-  Read(&Byte, 1);
-  return Byte;
+void TByteSource::ReadAcross(std::uint8_t* Out, std::size_t Count) {
+  while (Count > 0) {
+    if (FNext == FEnd)
+      NextWindow();
+    std::size_t Step = std::min(Count, Available());
+    std::memcpy(Out, FNext, Step);
+    FNext += Step;
+    Out += Step;
+    Count -= Step;
+  }
 }
 
 std::string TByteSource::ReadBytes(std::size_t Count) {
@@ -41,31 +41,37 @@ std::string TByteSource::ReadBytes(std::size_t Count) {
   return Bytes;
 }
 
-std::size_t TMemorySource::ReadSome(void* Buffer, std::size_t Count) {
-  std::size_t Step = std::min(Count, FBytes.size() - FPosition);
-  std::memcpy(Buffer, FBytes.data() + FPosition, Step);
-  FPosition += Step;
-  return Step;
-}
-
-std::size_t TFileSource::ReadSome(void* Buffer, std::size_t Count) {
-  if (FStart == FEnd) {
-    ssize_t Got;
-    do
-      Got = ::read(FDescriptor, FBuffer.data(), FBuffer.size());
-    while (Got < 0 && errno == EINTR);
-    if (Got < 0)
-      throw EReadError(SReadError);
-    FStart = 0;
-    FEnd = static_cast<std::size_t>(Got);
+std::string_view TByteSource::ReadView(std::size_t Count, std::string& Scratch) {
+  if (Count <= Available()) {
+    std::string_view View(reinterpret_cast<const char*>(FNext), Count);
+    FNext += Count;
+    return View;
   }
-  std::size_t Step = std::min(Count, FEnd - FStart);
-  std::memcpy(Buffer, FBuffer.data() + FStart, Step);
-  FStart += Step;
-  return Step;
+  Scratch = ReadBytes(Count);
+  return Scratch;
 }
 
-void TStringSink::Write(const void* Data, std::size_t Count) {
+TMemorySource::TMemorySource(std::string_view Bytes) {
+  const auto* Begin = reinterpret_cast<const std::uint8_t*>(Bytes.data());
+  SetWindow(Begin, Begin + Bytes.size());
+}
+
+void TMemorySource::Refill() {}
+
+TFileSource::TFileSource(int Descriptor)
+    : FDescriptor(Descriptor), FBlock(std::make_unique_for_overwrite<std::uint8_t[]>(BlockSize)) {}
+
+void TFileSource::Refill() {
+  ssize_t Got;
+  do
+    Got = ::read(FDescriptor, FBlock.get(), BlockSize);
+  while (Got < 0 && errno == EINTR);
+  if (Got < 0)
+    throw EReadError(SReadError);
+  SetWindow(FBlock.get(), FBlock.get() + Got);
+}
+
+void TStringSink::WriteAcross(const void* Data, std::size_t Count) {
   FBytes.append(static_cast<const char*>(Data), Count);
 }
 
@@ -89,23 +95,28 @@ void WriteAll(int Descriptor, const std::uint8_t* Data, std::size_t Count) {
 
 } // namespace
 
-void TFileSink::Write(const void* Data, std::size_t Count) {
+TFileSink::TFileSink(int Descriptor) : FDescriptor(Descriptor) {
+  SetWindow(FBuffer.data(), FBuffer.data() + FBuffer.size());
+}
+
+void TFileSink::WriteAcross(const void* Data, std::size_t Count) {
   const auto* In = static_cast<const std::uint8_t*>(Data);
   while (Count > 0) {
-    if (FUsed == FBuffer.size())
+    if (Used() == FBuffer.size())
       Flush();
-    std::size_t Step = std::min(Count, FBuffer.size() - FUsed);
-    std::memcpy(FBuffer.data() + FUsed, In, Step);
-    FUsed += Step;
+    std::size_t Step = std::min(Count, FBuffer.size() - Used());
+    std::memcpy(WindowNext(), In, Step);
+    SetWindow(WindowNext() + Step, FBuffer.data() + FBuffer.size());
     In += Step;
     Count -= Step;
   }
 }
 
 void TFileSink::Flush() {
-  WriteAll(FDescriptor, FBuffer.data(), FUsed);
-  FWritten += FUsed;
-  FUsed = 0;
+  const std::size_t Count = Used();
+  WriteAll(FDescriptor, FBuffer.data(), Count);
+  FWritten += Count;
+  SetWindow(FBuffer.data(), FBuffer.data() + FBuffer.size());
 }
 
 void TFileSink::Patch(std::uint64_t Offset, const void* Data, std::size_t Count) {

@@ -1,11 +1,14 @@
 #pragma once
 
-// Byte sources and sinks under the component stream: memory and file descriptors, the files
-// read and written through a 4096-byte buffer.
+// Byte sources and sinks under the component stream: memory and file descriptors. Files are
+// read in large blocks and written through a 4096-byte buffer; both sides hand out and take
+// bytes through an inline window, so that a byte costs no virtual call.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,41 +18,65 @@ namespace velmora {
 class TByteSource {
 public:
   virtual ~TByteSource() = default;
-  void Read(void* Buffer, std::size_t Count);
-  std::uint8_t ReadByte();
+  void Read(void* Buffer, std::size_t Count) {
+    if (Count > 0 && Count <= Available()) {
+      std::memcpy(Buffer, FNext, Count);
+      FNext += Count;
+      return;
+    }
+    ReadAcross(static_cast<std::uint8_t*>(Buffer), Count);
+  }
+  std::uint8_t ReadByte() {
+    if (FNext == FEnd)
+      NextWindow();
+    return *FNext++;
+  }
   // Count bytes, taken in bounded pieces so that a length field larger than the data behind it
   // fails at the end of the data instead of allocating what it claims.
   std::string ReadBytes(std::size_t Count);
+  // Count bytes without a copy when they lie in the data at hand; otherwise they are gathered in
+  // Scratch. The view lasts until the next read or until Scratch changes.
+  std::string_view ReadView(std::size_t Count, std::string& Scratch);
 
 protected:
-  // Up to Count bytes; 0 at the end of the data.
-  virtual std::size_t ReadSome(void* Buffer, std::size_t Count) = 0;
+  // Makes the next bytes the window, or leaves it empty at the end of the data.
+  virtual void Refill() = 0;
+  void SetWindow(const std::uint8_t* Begin, const std::uint8_t* End) {
+    FNext = Begin;
+    FEnd = End;
+  }
+
+private:
+  std::size_t Available() const { return static_cast<std::size_t>(FEnd - FNext); }
+  // Refills an exhausted window; raises at the end of the data.
+  void NextWindow();
+  void ReadAcross(std::uint8_t* Out, std::size_t Count);
+
+  const std::uint8_t* FNext = nullptr;
+  const std::uint8_t* FEnd = nullptr;
 };
 
 class TMemorySource final : public TByteSource {
 public:
-  explicit TMemorySource(std::string_view Bytes) : FBytes(Bytes) {}
+  explicit TMemorySource(std::string_view Bytes);
 
 protected:
-  std::size_t ReadSome(void* Buffer, std::size_t Count) override;
-
-private:
-  std::string_view FBytes;
-  std::size_t FPosition = 0;
+  void Refill() override;
 };
 
-// Reads an open file descriptor (not owned) through a 4096-byte buffer.
+// Reads an open file descriptor (not owned) in blocks of 64 KiB.
 class TFileSource final : public TByteSource {
 public:
-  explicit TFileSource(int Descriptor) : FDescriptor(Descriptor) {}
+  explicit TFileSource(int Descriptor);
 
 protected:
-  std::size_t ReadSome(void* Buffer, std::size_t Count) override;
+  void Refill() override;
 
 private:
+  static constexpr std::size_t BlockSize = 64 * 1024;
+
   int FDescriptor;
-  std::array<std::uint8_t, 4096> FBuffer{};
-  std::size_t FStart = 0, FEnd = 0;
+  std::unique_ptr<std::uint8_t[]> FBlock;
 };
 
 // Takes bytes in order and can go back to overwrite bytes already taken (the header's data
@@ -57,40 +84,73 @@ private:
 class TByteSink {
 public:
   virtual ~TByteSink() = default;
-  virtual void Write(const void* Data, std::size_t Count) = 0;
+  void Write(const void* Data, std::size_t Count) {
+    if (Count > 0 && Count <= static_cast<std::size_t>(FEnd - FNext)) {
+      std::memcpy(FNext, Data, Count);
+      FNext += Count;
+      return;
+    }
+    WriteAcross(Data, Count);
+  }
+  void WriteByte(std::uint8_t Byte) {
+    if (FNext == FEnd)
+      WriteAcross(&Byte, 1);
+    else
+      *FNext++ = Byte;
+  }
   virtual std::uint64_t Position() const = 0;
   virtual void Patch(std::uint64_t Offset, const void* Data, std::size_t Count) = 0;
   // Hands every buffered byte on.
   virtual void Flush() {}
 
-  void WriteByte(std::uint8_t Byte) { Write(&Byte, 1); }
+protected:
+  // Takes the bytes that do not fit in the window.
+  virtual void WriteAcross(const void* Data, std::size_t Count) = 0;
+  // Bytes written go to [Begin, End) until it is full.
+  void SetWindow(std::uint8_t* Begin, std::uint8_t* End) {
+    FNext = Begin;
+    FEnd = End;
+  }
+  std::uint8_t* WindowNext() const { return FNext; }
+
+private:
+  std::uint8_t* FNext = nullptr;
+  std::uint8_t* FEnd = nullptr;
 };
 
+// Keeps every byte in a string; it has no window, each write appends.
 class TStringSink final : public TByteSink {
 public:
-  void Write(const void* Data, std::size_t Count) override;
   std::uint64_t Position() const override { return FBytes.size(); }
   void Patch(std::uint64_t Offset, const void* Data, std::size_t Count) override;
   const std::string& Bytes() const { return FBytes; }
+
+protected:
+  void WriteAcross(const void* Data, std::size_t Count) override;
 
 private:
   std::string FBytes;
 };
 
-// Writes to an open file descriptor (not owned) through a 4096-byte buffer; a write the system
-// refuses raises EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ".
+// Writes to an open file descriptor (not owned) through a 4096-byte buffer, the window; a write
+// the system refuses raises EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ".
 class TFileSink final : public TByteSink {
 public:
-  explicit TFileSink(int Descriptor) : FDescriptor(Descriptor) {}
-  void Write(const void* Data, std::size_t Count) override;
-  std::uint64_t Position() const override { return FWritten + FUsed; }
+  explicit TFileSink(int Descriptor);
+  TFileSink(const TFileSink&) = delete; // the window points into its own buffer
+  TFileSink& operator=(const TFileSink&) = delete;
+  std::uint64_t Position() const override { return FWritten + Used(); }
   void Patch(std::uint64_t Offset, const void* Data, std::size_t Count) override;
   void Flush() override;
 
+protected:
+  void WriteAcross(const void* Data, std::size_t Count) override;
+
 private:
+  std::size_t Used() const { return static_cast<std::size_t>(WindowNext() - FBuffer.data()); }
+
   int FDescriptor;
   std::array<std::uint8_t, 4096> FBuffer{};
-  std::size_t FUsed = 0;
   std::uint64_t FWritten = 0;
 };
 

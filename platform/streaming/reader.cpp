@@ -49,6 +49,35 @@ private:
   T FOld;
 };
 
+// Takes a member's storage for a scope and gives it back, so that its allocations serve record
+// after record while a record read inside another still gets storage of its own.
+template <class T> class TBorrowed {
+public:
+  explicit TBorrowed(T& Member) : FMember(Member), FValue(std::move(Member)) {}
+  ~TBorrowed() { FMember = std::move(FValue); }
+  TBorrowed(const TBorrowed&) = delete;
+  TBorrowed& operator=(const TBorrowed&) = delete;
+  T& operator*() { return FValue; }
+  T* operator->() { return &FValue; }
+
+private:
+  T& FMember;
+  T FValue;
+};
+
+// Takes a path back to its length when the steps taken below an object are done.
+class TPathMark {
+public:
+  explicit TPathMark(TObjectPath& Path) : FPath(Path), FSize(Path.size()) {}
+  ~TPathMark() { FPath.resize(FSize); }
+  TPathMark(const TPathMark&) = delete;
+  TPathMark& operator=(const TPathMark&) = delete;
+
+private:
+  TObjectPath& FPath;
+  std::size_t FSize;
+};
+
 // A component owned by Owner under that name; "Owner" not found there means Owner itself.
 TComponent* FindOwned(TComponent* Owner, std::string_view Name) {
   if (TComponent* Found = Owner->FindComponent(Name))
@@ -133,27 +162,31 @@ void TStreamReader::ReadData(TComponent* Instance) {
 }
 
 void TStreamReader::ReadProperties(TComponent* Instance) {
-  const std::string ObjectName = StreamObjectName(Instance);
-  for (std::string Name = FParser.ReadShortString(); !Name.empty();
-       Name = FParser.ReadShortString()) {
-    TStreamEntry Entry{std::move(Name), {}};
+  // A copy: an entry may rename the component.
+  TBorrowed<std::string> ObjectName(FObjectName);
+  ObjectName->assign(StreamObjectName(Instance));
+  TBorrowed<TStreamValue> Value(FValue);
+  // The record's paths start at its component.
+  TScoped<std::size_t> PathBase(FPathBase, FPath.size());
+  for (std::string_view Stored = FParser.ReadShortView(); !Stored.empty();
+       Stored = FParser.ReadShortView()) {
+    // Decoded first: reading the value moves on from the bytes the view shows.
+    const std::string PropPath = Cp932ToUtf8(Stored);
     try {
-      Entry.Value = FParser.ReadValue();
+      FParser.ReadValue(FParser.ReadByte(), *Value);
     } catch (const EMalformedValue& E) {
       // The value's end cannot be found, so neither can the next entry.
-      throw EReadAborted(
-          Format(SPropertyReadError, {ObjectName, Cp932ToUtf8(Entry.Name), E.Message()}));
+      throw EReadAborted(Format(SPropertyReadError, {*ObjectName, PropPath, E.Message()}));
     }
-    ReadEntry(Instance, ObjectName, {}, Entry);
+    ReadEntry(Instance, *ObjectName, PropPath, *Value);
   }
 }
 
-void TStreamReader::ReadEntry(TObject* Instance, const std::string& ObjectName,
-                              const TObjectPath& Path, const TStreamEntry& Entry) {
-  const std::string PropPath = Cp932ToUtf8(Entry.Name);
+void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
+                              std::string_view PropPath, const TStreamValue& Value) {
+  const TPathMark Mark(FPath);
   try {
     TObject* Object = Instance;
-    TObjectPath ObjectPath = Path;
     std::string_view Rest = PropPath;
     for (std::size_t Dot = Rest.find('.'); Dot != std::string_view::npos; Dot = Rest.find('.')) {
       const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Rest.substr(0, Dot));
@@ -163,16 +196,16 @@ void TStreamReader::ReadEntry(TObject* Instance, const std::string& ObjectName,
           Prop->PropType->Kind() == TTypeKind::tkClass ? GetObjectProp(Object, Prop) : nullptr;
       if (!Next)
         throw EPropertyError(SInvalidPropertyPath);
-      ObjectPath.push_back({Prop->Name});
+      FPath.push_back({Prop->Name});
       Object = Next;
       Rest.remove_prefix(Dot + 1);
     }
-    const std::string Last(Rest);
+    const std::string_view Last = Rest;
     if (const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Last)) {
       if (!Prop->IsWritable())
         throw EPropertyError(SReadOnlyProperty);
-      SetProperty(Object, Prop, Entry.Value, TEntryPlace{ObjectPath, ObjectName, PropPath});
-    } else if (!ReadOwnValue(Object, Last, Entry.Value)) {
+      SetProperty(Object, Prop, Value, TEntryPlace{ObjectPath(), ObjectName, PropPath});
+    } else if (!ReadOwnValue(Object, Last, Value)) {
       throw EPropertyError(SUnknownProperty);
     }
   } catch (const EReadAborted&) {
@@ -253,7 +286,7 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
     if (IsSubclass(Declared, TComponent::StaticClassInfo()))
       SetReference(Instance, Prop, Value, Place);
     else if (IsSubclass(Declared, TCollection::StaticClassInfo()))
-      ReadCollection(Instance, Prop, Value, Place);
+      ReadCollection(Instance, Prop, Value);
     else
       InvalidValue();
     return;
@@ -272,16 +305,22 @@ void TStreamReader::SetReference(TObject* Instance, const TPropInfo* Prop,
   if (Value.Type != TValueType::vaIdent)
     InvalidValue();
   std::string Text = Cp932ToUtf8(Value.Bytes);
-  TReferenceSite Site{FCurrent, Place.Path, Prop->Name, Place.ObjectName, Place.PropPath};
-  std::size_t Dot = Text.find('.');
-  if (Dot == std::string::npos)
-    FLocalReferences.push_back({std::move(Site), std::move(Text)});
-  else
-    AddPendingReference({FRoot, std::move(Site), Text.substr(0, Dot), Text.substr(Dot + 1)});
+  const std::size_t Dot = Text.find('.');
+  if (Dot == std::string::npos) {
+    FLocalReferences.push_back({FCurrent, TObjectPath(Place.Path.begin(), Place.Path.end()),
+                                Prop->Name, std::string(Place.ObjectName),
+                                std::string(Place.PropPath), std::move(Text)});
+    return;
+  }
+  const std::string_view Reference = Text;
+  AddPendingReference({FRoot,
+                       {FCurrent, Place.Path, Prop->Name, Place.ObjectName, Place.PropPath},
+                       Reference.substr(0, Dot),
+                       Reference.substr(Dot + 1)});
 }
 
 void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
-                                   const TStreamValue& Value, const TEntryPlace& Place) {
+                                   const TStreamValue& Value) {
   if (Value.Type != TValueType::vaCollection)
     InvalidValue();
   TObject* Held = GetObjectProp(Instance, Prop);
@@ -291,19 +330,20 @@ void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
   if (!Value.Items.empty())
     Collection->Clear();
   // The stored items replace the existing ones, so the item at position I is the I-th read.
+  // FPath leads to Instance; an item's entries lead on through the collection to the item.
   for (std::size_t I = 0; I < Value.Items.size(); ++I) {
     const TStreamItem& Stored = Value.Items[I];
     TCollectionItem* Item = Collection->Add();
-    TObjectPath ItemPath = Place.Path;
-    ItemPath.push_back({Prop->Name});
-    ItemPath.push_back({{}, static_cast<int>(I)});
-    const std::string ItemName = StreamObjectName(Item);
+    const TPathMark Mark(FPath);
+    FPath.push_back({Prop->Name});
+    FPath.push_back({{}, static_cast<int>(I)});
+    const std::string ItemName(StreamObjectName(Item));
     for (const TStreamEntry& Entry : Stored.Entries)
-      ReadEntry(Item, ItemName, ItemPath, Entry);
+      ReadEntry(Item, ItemName, Cp932ToUtf8(Entry.Name), Entry.Value);
   }
 }
 
-bool TStreamReader::ReadOwnValue(TObject* Instance, const std::string& Name,
+bool TStreamReader::ReadOwnValue(TObject* Instance, std::string_view Name,
                                  const TStreamValue& Value) {
   if (!Instance->Is<TPersistent>())
     return false;
@@ -384,7 +424,7 @@ void TStreamReader::ReadChildren(TComponent* Instance) {
 }
 
 void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
-  const TRecordHead Head = FParser.ReadRecordHead(First);
+  const TRecordHeadView Head = FParser.ReadRecordHeadView(First);
   const std::string ClassName = Cp932ToUtf8(Head.ClassName);
   const std::string Name = Cp932ToUtf8(Head.Name);
   TComponent* Child = nullptr;
@@ -448,7 +488,7 @@ void TStreamReader::ForgetSubtree(TComponent* Child, std::size_t LoadedMark) {
                                }),
                 FLoaded.end());
   std::erase_if(FLocalReferences,
-                [&](const TLocalReference& Reference) { return InSubtree(Reference.Site.Guard); });
+                [&](const TLocalReference& Reference) { return InSubtree(Reference.Guard); });
   DropPendingReferencesOf(InSubtree);
 }
 
@@ -467,11 +507,12 @@ void TStreamReader::ResolveLocalReferences() {
   std::vector<TLocalReference> References = std::move(FLocalReferences);
   FLocalReferences.clear();
   for (const TLocalReference& Reference : References) {
-    TObject* Instance = ResolveSiteObject(Reference.Site);
+    const TReferenceSite Site = Reference.Site();
+    TObject* Instance = ResolveSiteObject(Site);
     if (!Instance)
       continue;
-    if (const TPropInfo* Prop = ResolveSiteProperty(Instance, Reference.Site))
-      StoreReference(Reference.Site, Instance, Prop, FindOwned(FRoot, Reference.Name));
+    if (const TPropInfo* Prop = ResolveSiteProperty(Instance, Site))
+      StoreReference(Site, Instance, Prop, FindOwned(FRoot, Reference.Name));
   }
 }
 

@@ -9,7 +9,9 @@
 #include "platform/streaming/streamvalue.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -44,9 +46,16 @@ private:
     TComponent* Component;
     bool Created; // by this read, not found as an existing component
   };
+  // A reference to a component of the root, kept until the root's content is read.
   struct TLocalReference {
-    TReferenceSite Site;
+    TComponent* Guard;
+    TObjectPath Path;
+    std::string PropName;
+    std::string ObjectName;
+    std::string PropPath;
     std::string Name;
+
+    TReferenceSite Site() const { return {Guard, Path, PropName, ObjectName, PropPath}; }
   };
   // The value an own stored value is read from, and the lists entered in it.
   struct TValueCursor {
@@ -56,12 +65,12 @@ private:
   };
   // Where the entry being read stands, for the references it may hold.
   struct TEntryPlace {
-    const TObjectPath& Path; // from the component being read to the object
-    const std::string& ObjectName;
-    const std::string& PropPath;
+    std::span<const TPathStep> Path; // from the component being read to the object
+    std::string_view ObjectName;
+    std::string_view PropPath;
   };
   struct TDefineRequest {
-    std::string Name;
+    std::string_view Name;
     const TStreamValue* Value;
     bool Taken = false;
   };
@@ -76,17 +85,17 @@ private:
   // Drops what a freed child took with it from the objects read and the local references.
   void ForgetSubtree(TComponent* Child, std::size_t LoadedMark);
 
-  // One property entry on Instance (a component, an item or an object below one), its errors
-  // wrapped with the object's name and the path and offered to the error event.
-  void ReadEntry(TObject* Instance, const std::string& ObjectName, const TObjectPath& Path,
-                 const TStreamEntry& Entry);
+  // One property entry on Instance (a component, an item or an object below one, which FPath
+  // leads to), its errors wrapped with the object's name and the path (UTF-8) and offered to
+  // the error event.
+  void ReadEntry(TObject* Instance, std::string_view ObjectName, std::string_view PropPath,
+                 const TStreamValue& Value);
   void SetProperty(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                    const TEntryPlace& Place);
   void SetReference(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                     const TEntryPlace& Place);
-  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
-                      const TEntryPlace& Place);
-  bool ReadOwnValue(TObject* Instance, const std::string& Name, const TStreamValue& Value);
+  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
+  bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
   // Sets a resolved reference; an error is one of that property's.
   void StoreReference(const TReferenceSite& Site, TObject* Instance, const TPropInfo* Prop,
                       TComponent* Target);
@@ -95,6 +104,9 @@ private:
   void ResolveGlobalReferences();
   void EndLoading();
 
+  std::span<const TPathStep> ObjectPath() const {
+    return std::span<const TPathStep>(FPath).subspan(FPathBase);
+  }
   // Offers a message to the error event; raises it as a read error when it is not handled.
   void PropertyError(const std::string& Message);
   const TStreamValue& NextValue();
@@ -109,6 +121,13 @@ private:
   std::vector<TLocalReference> FLocalReferences;
   TDefineRequest* FDefine = nullptr;
   TValueCursor* FCursor = nullptr;
+  // From the component being read (at FPathBase) to the object whose entry is being read.
+  TObjectPath FPath;
+  std::size_t FPathBase = 0;
+  // Storage used again from record to record, so that reading an entry allocates nothing
+  // for a short name and a small value.
+  TStreamValue FValue;
+  std::string FObjectName;
 };
 
 } // namespace velmora

@@ -6,18 +6,22 @@
 #include "platform/core/text.h"
 #include "platform/streaming/fixups.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
 namespace velmora {
 
-std::string StreamObjectName(TObject* Object) {
+std::string_view StreamObjectName(TObject* Object) {
   if (Object->Is<TComponent>()) {
     const std::string& Name = static_cast<TComponent*>(Object)->Name();
     if (!Name.empty())
       return Name;
   }
-  return std::string(Object->ClassName());
+  return Object->ClassName();
 }
 
 TObject* ResolveSiteObject(const TReferenceSite& Site) {
@@ -67,15 +71,68 @@ private:
   TComponent* FWatched;
 };
 
-struct TEntry {
-  TPendingReference Reference;
+// One waiting reference, kept compact because a lending file leaves tens of thousands of them
+// waiting until its read ends: its five texts share one block, and a path is held only when
+// the property is not the component's own.
+class TEntry {
+public:
+  explicit TEntry(const TPendingReference& Reference);
+  TPendingReference View() const;
+  TComponent* Root() const { return FRoot; }
+  TComponent* Guard() const { return FGuard; }
+
   bool Live = true;
   bool Watched = false;
+
+private:
+  enum TText { ObjectName, PropPath, PropName, RootName, Name, TextCount };
+  std::string_view Text(TText Which) const;
+
+  TComponent* FRoot;
+  TComponent* FGuard;
+  std::unique_ptr<const TObjectPath> FPath;
+  std::unique_ptr<char[]> FTexts;
+  // Where each text ends in FTexts; the texts are names and paths read from short strings.
+  std::array<std::uint32_t, TextCount> FEnds;
 };
+
+TEntry::TEntry(const TPendingReference& Reference)
+    : FRoot(Reference.Root), FGuard(Reference.Site.Guard) {
+  const TReferenceSite& Site = Reference.Site;
+  if (!Site.Path.empty())
+    FPath = std::make_unique<const TObjectPath>(Site.Path.begin(), Site.Path.end());
+  const std::array<std::string_view, TextCount> Texts = {
+      Site.ObjectName, Site.PropPath, Site.PropName, Reference.RootName, Reference.Name};
+  std::size_t Size = 0;
+  for (std::string_view Text : Texts)
+    Size += Text.size();
+  FTexts = std::make_unique_for_overwrite<char[]>(Size);
+  std::size_t End = 0;
+  for (std::size_t I = 0; I < TextCount; ++I) {
+    Texts[I].copy(FTexts.get() + End, Texts[I].size());
+    End += Texts[I].size();
+    FEnds[I] = static_cast<std::uint32_t>(End);
+  }
+}
+
+std::string_view TEntry::Text(TText Which) const {
+  const std::uint32_t Begin = Which == 0 ? 0 : FEnds[Which - 1];
+  return {FTexts.get() + Begin, FEnds[Which] - Begin};
+}
+
+TPendingReference TEntry::View() const {
+  std::span<const TPathStep> Path;
+  if (FPath)
+    Path = *FPath;
+  return {FRoot,
+          {FGuard, Path, Text(PropName), Text(ObjectName), Text(PropPath)},
+          Text(RootName),
+          Text(Name)};
+}
 
 class TPendingList {
 public:
-  void Add(TPendingReference Reference);
+  void Add(const TPendingReference& Reference);
   void DropUnwatched(const std::function<bool(TComponent*)>& IsGone);
   void Resolve(const std::function<bool(const TPendingReference&)>& Try);
   void Remove(TComponent* Root, std::string_view Name);
@@ -86,23 +143,27 @@ public:
 private:
   struct TWatch {
     TFixupWatcher* Watcher = nullptr;
-    std::vector<std::shared_ptr<TEntry>> Entries;
+    std::vector<std::size_t> Entries; // positions in FEntries
     std::size_t Live = 0;
   };
 
-  void Watch(TComponent* Component, const std::shared_ptr<TEntry>& Entry);
+  void Watch(TComponent* Component, std::size_t Position);
   void WatchTheUnwatched();
   void Kill(TEntry& Entry, TComponent* Except = nullptr);
   void Release(TComponent* Component);
   void Retire(std::unordered_map<TComponent*, TWatch>::iterator Watch);
+  // Drops the entries that left the list once they are the majority, so that a stream of
+  // withdrawals costs linear time.
   void Compact();
   // Frees the watchers retired since; only between reads, never inside a notification.
   void FreeRetired();
 
-  std::vector<std::shared_ptr<TEntry>> FEntries; // read order
-  // The entries of the read in progress: that read answers for their components until its
-  // end, when those still waiting get watchers.
-  std::vector<std::shared_ptr<TEntry>> FUnwatched;
+  // Read order. A deque, because entries must keep their place while a pass hands them out and
+  // entries are added, and because it grows without copying.
+  std::deque<TEntry> FEntries;
+  // The entries from here on belong to the read in progress: that read answers for their
+  // components until its end, when those still waiting get watchers.
+  std::size_t FFirstUnwatched = 0;
   std::size_t FDead = 0;
   int FIterating = 0;
   std::unordered_map<TComponent*, TWatch> FWatches;
@@ -120,40 +181,37 @@ void TFixupWatcher::Notification(TComponent* AComponent, TOperation Operation) {
     FList.Forget(AComponent);
 }
 
-void TPendingList::Add(TPendingReference Reference) {
-  auto Entry = std::make_shared<TEntry>(TEntry{std::move(Reference)});
-  FUnwatched.push_back(Entry);
-  FEntries.push_back(std::move(Entry));
+void TPendingList::Add(const TPendingReference& Reference) {
+  FEntries.emplace_back(Reference);
 }
 
 void TPendingList::DropUnwatched(const std::function<bool(TComponent*)>& IsGone) {
-  for (const std::shared_ptr<TEntry>& Entry : FUnwatched)
-    if (Entry->Live && IsGone(Entry->Reference.Site.Guard))
-      Kill(*Entry);
+  for (std::size_t I = FFirstUnwatched; I < FEntries.size(); ++I)
+    if (FEntries[I].Live && IsGone(FEntries[I].Guard()))
+      Kill(FEntries[I]);
   Compact();
 }
 
 void TPendingList::WatchTheUnwatched() {
-  std::vector<std::shared_ptr<TEntry>> Entries = std::move(FUnwatched);
-  FUnwatched.clear();
-  for (const std::shared_ptr<TEntry>& Entry : Entries) {
-    if (!Entry->Live)
+  for (; FFirstUnwatched < FEntries.size(); ++FFirstUnwatched) {
+    TEntry& Entry = FEntries[FFirstUnwatched];
+    if (!Entry.Live)
       continue;
-    Watch(Entry->Reference.Root, Entry);
-    if (Entry->Reference.Site.Guard != Entry->Reference.Root)
-      Watch(Entry->Reference.Site.Guard, Entry);
-    Entry->Watched = true;
+    Watch(Entry.Root(), FFirstUnwatched);
+    if (Entry.Guard() != Entry.Root())
+      Watch(Entry.Guard(), FFirstUnwatched);
+    Entry.Watched = true;
   }
 }
 
-void TPendingList::Watch(TComponent* Component, const std::shared_ptr<TEntry>& Entry) {
+void TPendingList::Watch(TComponent* Component, std::size_t Position) {
   TWatch& Watch = FWatches[Component];
   if (!Watch.Watcher)
     Watch.Watcher = new TFixupWatcher(*this, Component);
   // Entries that left the list are dropped from a watch once they are the majority.
   if (Watch.Entries.size() > 2 * Watch.Live + 8)
-    std::erase_if(Watch.Entries, [](const std::shared_ptr<TEntry>& E) { return !E->Live; });
-  Watch.Entries.push_back(Entry);
+    std::erase_if(Watch.Entries, [this](std::size_t I) { return !FEntries[I].Live; });
+  Watch.Entries.push_back(Position);
   ++Watch.Live;
 }
 
@@ -162,8 +220,8 @@ void TPendingList::Kill(TEntry& Entry, TComponent* Except) {
   ++FDead;
   if (!Entry.Watched)
     return;
-  TComponent* Root = Entry.Reference.Root;
-  TComponent* Guard = Entry.Reference.Site.Guard;
+  TComponent* Root = Entry.Root();
+  TComponent* Guard = Entry.Guard();
   if (Root != Except)
     Release(Root);
   if (Guard != Root && Guard != Except)
@@ -186,11 +244,11 @@ void TPendingList::Forget(TComponent* Watched) {
   auto Found = FWatches.find(Watched);
   if (Found == FWatches.end())
     return;
-  std::vector<std::shared_ptr<TEntry>> Entries = std::move(Found->second.Entries);
+  std::vector<std::size_t> Entries = std::move(Found->second.Entries);
   Retire(Found);
-  for (const std::shared_ptr<TEntry>& Entry : Entries)
-    if (Entry->Live)
-      Kill(*Entry, Watched);
+  for (std::size_t I : Entries)
+    if (FEntries[I].Live)
+      Kill(FEntries[I], Watched);
   Compact();
 }
 
@@ -204,39 +262,57 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
       List.Compact();
     }
   } Iterating(*this);
-  // Entries added while the pass runs wait for the next one.
+  // Entries added while the pass runs wait for the next one; adding keeps the entries in place.
   const std::size_t Count = FEntries.size();
   for (std::size_t I = 0; I < Count; ++I) {
-    std::shared_ptr<TEntry> Entry = FEntries[I];
-    if (!Entry->Live)
+    TEntry& Entry = FEntries[I];
+    if (!Entry.Live)
       continue;
     bool Leaves;
     try {
-      Leaves = Try(Entry->Reference);
+      Leaves = Try(Entry.View());
     } catch (...) {
-      if (Entry->Live)
-        Kill(*Entry);
+      if (Entry.Live)
+        Kill(Entry);
       WatchTheUnwatched();
       throw;
     }
-    if (Leaves && Entry->Live)
-      Kill(*Entry);
+    if (Leaves && Entry.Live)
+      Kill(Entry);
   }
   WatchTheUnwatched();
 }
 
 void TPendingList::Remove(TComponent* Root, std::string_view Name) {
-  for (const std::shared_ptr<TEntry>& Entry : FEntries)
-    if (Entry->Live && Entry->Reference.Root == Root &&
-        (Name.empty() || SameText(Entry->Reference.RootName, Name)))
-      Kill(*Entry);
+  for (TEntry& Entry : FEntries)
+    if (Entry.Live && Entry.Root() == Root &&
+        (Name.empty() || SameText(Entry.View().RootName, Name)))
+      Kill(Entry);
   Compact();
 }
 
 void TPendingList::Compact() {
-  if (FIterating > 0 || FDead == 0)
+  if (FIterating > 0 || FDead == 0 || 2 * FDead < FEntries.size())
     return;
-  std::erase_if(FEntries, [](const std::shared_ptr<TEntry>& E) { return !E->Live; });
+  auto Left = [](const TEntry& Entry) { return !Entry.Live; };
+  if (!FWatches.empty()) {
+    // The entries that stay move down by the number of those that leave before them.
+    std::vector<std::size_t> NewPosition(FEntries.size());
+    std::size_t Kept = 0;
+    for (std::size_t I = 0; I < FEntries.size(); ++I) {
+      NewPosition[I] = Kept;
+      Kept += FEntries[I].Live;
+    }
+    for (auto& [Component, Watch] : FWatches) {
+      std::erase_if(Watch.Entries, [&](std::size_t I) { return Left(FEntries[I]); });
+      for (std::size_t& I : Watch.Entries)
+        I = NewPosition[I];
+    }
+  }
+  const auto FirstUnwatched = FEntries.begin() + static_cast<std::ptrdiff_t>(FFirstUnwatched);
+  FFirstUnwatched -=
+      static_cast<std::size_t>(std::count_if(FEntries.begin(), FirstUnwatched, Left));
+  std::erase_if(FEntries, Left);
   FDead = 0;
 }
 
@@ -256,8 +332,8 @@ TPendingList& PendingList() {
 
 } // namespace
 
-void AddPendingReference(TPendingReference Reference) {
-  PendingList().Add(std::move(Reference));
+void AddPendingReference(const TPendingReference& Reference) {
+  PendingList().Add(Reference);
 }
 
 void DropPendingReferencesOf(const std::function<bool(TComponent*)>& IsGone) {

@@ -3,6 +3,7 @@
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmora {
@@ -44,6 +45,10 @@ std::string TValueParser::ReadShortString() {
   return FSource.ReadBytes(FSource.ReadByte());
 }
 
+std::string_view TValueParser::ReadShortView() {
+  return FSource.ReadView(FSource.ReadByte(), FScratch);
+}
+
 namespace {
 
 std::uint32_t ReadLittleEndian(TByteSource& Source, int Size) {
@@ -72,7 +77,38 @@ std::int32_t TValueParser::ReadInteger(std::uint8_t Tag) {
 
 TStreamValue TValueParser::ReadValue(std::uint8_t Tag) {
   TStreamValue Value;
+  ReadValue(Tag, Value);
+  return Value;
+}
+
+namespace {
+
+// The element at Count, one already there to be used again, or a new one at the end.
+template <class T> T& NextElement(std::vector<T>& Values, std::size_t Count) {
+  if (Count < Values.size())
+    return Values[Count];
+  return Values.emplace_back();
+}
+
+} // namespace
+
+void TValueParser::ReadValue(std::uint8_t Tag, TStreamValue& Value) {
   Value.Type = static_cast<TValueType>(Tag);
+  Value.Integer = 0;
+  Value.Float = {};
+  Value.Bytes.clear();
+  Value.Items.clear();
+  std::size_t Elements = 0, ListValues = 0;
+  // Whatever the value ends with, the old elements beyond the new ones go.
+  struct TTrim {
+    TStreamValue& Value;
+    const std::size_t& Elements;
+    const std::size_t& ListValues;
+    ~TTrim() {
+      Value.Elements.resize(std::min(Value.Elements.size(), Elements));
+      Value.List.resize(std::min(Value.List.size(), ListValues));
+    }
+  } Trim{Value, Elements, ListValues};
   switch (Value.Type) {
   case TValueType::vaNull:
   case TValueType::vaFalse:
@@ -92,20 +128,20 @@ TStreamValue TValueParser::ReadValue(std::uint8_t Tag) {
   }
   case TValueType::vaString:
   case TValueType::vaIdent:
-    Value.Bytes = ReadShortString();
+    Value.Bytes = ReadShortView();
     break;
   case TValueType::vaBinary:
   case TValueType::vaLString:
     Value.Bytes = FSource.ReadBytes(ReadLittleEndian(FSource, 4));
     break;
   case TValueType::vaSet:
-    for (std::string Element = ReadShortString(); !Element.empty(); Element = ReadShortString())
-      Value.Elements.push_back(std::move(Element));
+    for (std::string_view Element = ReadShortView(); !Element.empty(); Element = ReadShortView())
+      NextElement(Value.Elements, Elements++) = Element;
     break;
   case TValueType::vaList: {
     TNesting Nesting(*this);
     for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte())
-      Value.List.push_back(ReadValue(Next));
+      ReadValue(Next, NextElement(Value.List, ListValues++));
     break;
   }
   case TValueType::vaCollection: {
@@ -117,7 +153,6 @@ TStreamValue TValueParser::ReadValue(std::uint8_t Tag) {
   default:
     throw EMalformedValue();
   }
-  return Value;
 }
 
 TStreamItem TValueParser::ReadItem(std::uint8_t Tag) {
@@ -142,15 +177,25 @@ std::vector<TStreamEntry> TValueParser::ReadEntries() {
 }
 
 TRecordHead TValueParser::ReadRecordHead(std::uint8_t First) {
-  TRecordHead Head;
+  const TRecordHeadView Head = ReadRecordHeadView(First);
+  return {Head.Flags, Head.Position, std::string(Head.ClassName), std::string(Head.Name)};
+}
+
+TRecordHeadView TValueParser::ReadRecordHeadView(std::uint8_t First) {
+  TRecordHeadView Head;
   if ((First & 0xF0) == 0xF0) {
     Head.Flags = First & 0x0F;
     if (Head.Flags & ffChildPos)
       Head.Position = ReadInteger(ReadByte());
     First = ReadByte();
   }
-  Head.ClassName = FSource.ReadBytes(First);
-  Head.Name = ReadShortString();
+  // The class name is gathered apart so that reading the name cannot move it.
+  Head.ClassName = FSource.ReadView(First, FClassNameScratch);
+  if (Head.ClassName.data() != FClassNameScratch.data()) {
+    FClassNameScratch = Head.ClassName;
+    Head.ClassName = FClassNameScratch;
+  }
+  Head.Name = FSource.ReadView(FSource.ReadByte(), FNameScratch);
   return Head;
 }
 

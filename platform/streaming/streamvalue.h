@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -74,6 +75,15 @@ struct TRecordHead {
   std::string Name;      // as stored
 };
 
+// A record head whose texts are views into the data or into the parser; valid until the next
+// read of a record head.
+struct TRecordHeadView {
+  std::uint8_t Flags = 0;
+  std::optional<std::int32_t> Position;
+  std::string_view ClassName; // as stored
+  std::string_view Name;      // as stored
+};
+
 // A value whose end cannot be found: an unknown tag, or a list or item not opened by its tag.
 // Raised with "不正なﾌﾟﾛﾊﾟﾃｨの値です".
 class EMalformedValue : public EReadError {
@@ -91,13 +101,19 @@ public:
 
   std::uint8_t ReadByte();
   std::string ReadShortString();
+  // A short string as a view into the data or into the parser, valid until the next read.
+  std::string_view ReadShortView();
   // The whole value that the tag begins.
   TStreamValue ReadValue(std::uint8_t Tag);
   TStreamValue ReadValue() { return ReadValue(ReadByte()); }
+  // The same into Value, whose storage is used again: a reader reading value after value
+  // allocates only for texts longer than any before.
+  void ReadValue(std::uint8_t Tag, TStreamValue& Value);
   // Property entries up to and including the empty name that ends them.
   std::vector<TStreamEntry> ReadEntries();
   // A record head whose first byte has been read already.
   TRecordHead ReadRecordHead(std::uint8_t First);
+  TRecordHeadView ReadRecordHeadView(std::uint8_t First);
   // The property entries and child records of a record whose head has been read.
   void SkipRecordRest();
 
@@ -119,6 +135,8 @@ private:
 
   TByteSource& FSource;
   int FDepth = 0;
+  // Where the views take texts that do not lie whole in the data at hand.
+  std::string FScratch, FClassNameScratch, FNameScratch;
 };
 
 // Fails with "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" unless the next 4 bytes are "TPF0".

@@ -80,7 +80,7 @@ void TStreamWriter::WriteComponent(TComponent* Component) {
   WriteShortString(Utf8ToCp932(Component->ClassName()));
   WriteShortString(Utf8ToCp932(Component->Name()));
   {
-    TSaved Object(FObjectName, StreamObjectName(Component));
+    TSaved Object(FObjectName, std::string(StreamObjectName(Component)));
     WriteProperties(Component, {});
   }
   WriteValueType(Tag(TValueType::vaNull));
@@ -105,7 +105,10 @@ void TStreamWriter::WriteOwnValues(TObject* Instance, const std::string& Prefix)
 void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
                                   const std::string& Prefix) {
   const TTypeInfo* Type = Prop->PropType;
-  const std::string Path = Prefix + Prop->Name;
+  // Most properties are the object's own: their path is their name, with nothing to join.
+  std::string Joined;
+  const std::string_view Path =
+      Prefix.empty() ? std::string_view(Prop->Name) : (Joined = Prefix + Prop->Name);
   switch (Type->Kind()) {
   case TTypeKind::tkInteger: {
     std::int64_t Value = GetOrdProp(Instance, Prop);
@@ -195,7 +198,7 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
       WritePropName(Path);
       WriteCollection(Value);
     } else {
-      WriteOwnValues(Value, Path + ".");
+      WriteOwnValues(Value, std::string(Path) + ".");
     }
     return;
   }
@@ -212,7 +215,7 @@ void TStreamWriter::WriteCollection(TObject* Collection) {
     TCollectionItem* Item = Items->Items(I);
     WriteValueType(Tag(TValueType::vaList));
     {
-      TSaved Object(FObjectName, StreamObjectName(Item));
+      TSaved Object(FObjectName, std::string(StreamObjectName(Item)));
       WriteProperties(Item, {});
     }
     WriteValueType(Tag(TValueType::vaNull));

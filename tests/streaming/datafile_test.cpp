@@ -58,6 +58,26 @@ TEST_F(DataFileTest, WrittenFileReadsBackAndNoTemporaryFileStays) {
   EXPECT_EQ(Stored.Name, "N11111111222233334444555555555555");
 }
 
+TEST_F(DataFileTest, FileOfManyReadBlocksReadsBackWhole) {
+  const std::string File = PathOf("Big.CBT");
+  std::string Expected;
+  {
+    auto Cabinet = MakeWorkedExampleCabinet();
+    for (int I = 0; I < 3000; ++I) {
+      auto* Book = new TBook(Cabinet.get());
+      Book->SetName("B" + std::to_string(I));
+      Book->SetBookName("星の本 " + std::to_string(I));
+      Book->SetPage(I);
+    }
+    WriteDataFile(File, Cabinet.get());
+    Expected = WriteDataBytes(Cabinet.get());
+  }
+  ASSERT_GT(Expected.size(), 3u * 64 * 1024);
+  auto Copy = Make<TCabinet>();
+  ReadDataFile(File, Copy.get());
+  EXPECT_EQ(WriteDataBytes(Copy.get()), Expected);
+}
+
 TEST_F(DataFileTest, ReplacingKeepsTheFilesPermissions) {
   const std::string File = PathOf("Novels.CBT");
   std::ofstream(File) << "old";

@@ -89,6 +89,31 @@ TEST_F(StreamTest, PendingEntryLeavesWithItsObject) {
                 Other.get());
 }
 
+TEST_F(StreamTest, PendingEntriesLeaveWithTheirOwnRecordsWhileOthersGo) {
+  std::string Records;
+  for (const char* Name : {"R1", "R2", "R3", "R4"})
+    Records += Short("TLendInfo") + Short(Name) + Short("Book") + Hex("07") + Short("Shelf.B1") +
+               Hex("00 00");
+  auto Lending = Make<TLendInfoList>();
+  ReadDataBytes(DataFile("TLENDINFOLIST", Short("TLendInfoList") + Short("Lending") +
+                                              Short("RestrictionTypes") + Hex("0E 00") + Hex("00") +
+                                              Records + Hex("00")),
+                Lending.get());
+  ASSERT_EQ(PendingReferenceCount(), 4u);
+  Lending->FindComponent("R1")->Free();
+  Lending->FindComponent("R2")->Free();
+  EXPECT_EQ(PendingReferenceCount(), 2u);
+  // R4's entry, not R3's, goes with R4 after the entries that left made room.
+  Lending->FindComponent("R4")->Free();
+  EXPECT_EQ(PendingReferenceCount(), 1u);
+  TLibrary Library;
+  auto Other = Make<TCabinet>();
+  ReadDataBytes(DataFile("TCABINET", Short("TCabinet") + Short("Other") + Hex("00 00")),
+                Other.get());
+  EXPECT_EQ(As<TLendInfo>(Lending->FindComponent("R3"))->Book(), Library.B1);
+  EXPECT_EQ(PendingReferenceCount(), 0u);
+}
+
 TEST_F(StreamTest, RemoveFixupReferencesDropsARootsEntriesOrThoseOfOneName) {
   auto Lending = Make<TLendInfoList>();
   ReadDataBytes(LendingFile("Shelf.B1", "Visitors.V1"), Lending.get());
