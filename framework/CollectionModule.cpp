@@ -79,6 +79,11 @@ TCollectionModule::~TCollectionModule() {
   LeaveModuleList(this);
 }
 
+void TCollectionModule::SetName(const std::string& NewName) {
+  TDataComponent::SetName(NewName);
+  ModuleRenamed(this);
+}
+
 void TCollectionModule::Destroy() {
   TDestructionScope Scope(*this);
   Destroying();

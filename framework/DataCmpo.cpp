@@ -6,6 +6,7 @@
 #include "platform/core/guid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace velmora {
@@ -38,8 +39,12 @@ std::string GeneratedName() {
   return Name;
 }
 
+// The lists hold a value at most once, and components mostly go last first, so the value is
+// sought from the back: freeing many referrers of one target stays linear.
 template <class T> void EraseValue(std::vector<T*>& List, const T* Value) {
-  List.erase(std::remove(List.begin(), List.end(), Value), List.end());
+  const auto Found = std::find(List.rbegin(), List.rend(), Value);
+  if (Found != List.rend())
+    List.erase(std::next(Found).base());
 }
 
 template <class T> void AppendOnce(std::vector<T*>& List, T* Value) {

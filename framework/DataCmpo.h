@@ -127,6 +127,9 @@ public:
   explicit TCollectionModule(TComponent* Owner);
   ~TCollectionModule() override;
 
+  // Renames as the platform does; FindModule knows the module by its new name at once.
+  void SetName(const std::string& NewName) override;
+
   TClass ItemClass() const { return FItemClass; }
   // Sets the item class and rebuilds the default rules: rtDenyDelete for every published
   // property whose declared class is TDataComponent or a descendant.
@@ -155,7 +158,7 @@ const std::vector<TCollectionModule*>& ModuleList();
 // The global component lookup that FindModule replaced; none outside start-up and shut-down.
 TFindGlobalComponent PreviousLookup();
 // The first module in ModuleList whose Name equals Name ignoring ASCII case; otherwise the
-// previous lookup's answer.
+// previous lookup's answer. Found through an index of the modules by name.
 TComponent* FindModule(std::string_view Name);
 
 // The switch that silences ReaderError; false at start-up.

@@ -1,6 +1,7 @@
 #pragma once
 
-// How collection modules enter and leave the list that FindModule searches.
+// How collection modules enter and leave the list that FindModule searches, and how the name
+// index of that list follows their renames.
 
 namespace velmora {
 
@@ -10,5 +11,7 @@ class TCollectionModule;
 void EnterModuleList(TCollectionModule* Module);
 // Takes Module out of ModuleList, if it is there.
 void LeaveModuleList(TCollectionModule* Module);
+// Files Module under its current name, after its name has changed.
+void ModuleRenamed(TCollectionModule* Module);
 
 } // namespace velmora

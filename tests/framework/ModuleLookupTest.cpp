@@ -1,6 +1,7 @@
 #include "FrameworkFixture.h"
 
 #include "platform/classes/lookup.h"
+#include "platform/core/exceptions.h"
 
 namespace velmora::test {
 namespace {
@@ -48,6 +49,36 @@ TEST_F(ModuleLookup, RenameTakesEffectAtOnce) {
   Shelf->SetName("Cabinet2");
   EXPECT_EQ(FindModule("cabinet2"), Shelf.get());
   EXPECT_EQ(FindModule("Cabinet1"), nullptr);
+}
+
+TEST_F(ModuleLookup, NameIndexFollowsRenamesAndFreesInCreationOrder) {
+  Owned<TTestShelf> First(new TTestShelf(nullptr));
+  Owned<TTestShelf> Second(new TTestShelf(nullptr));
+  Owned<TTestShelf> Third(new TTestShelf(nullptr));
+  First->SetName("Shelf");
+  Third->SetName("SHELF");
+  Second->SetName("shelf");
+  EXPECT_EQ(FindModule("Shelf"), First.get());
+
+  First.reset();
+  EXPECT_EQ(FindModule("shelf"), Second.get());
+  Second->SetName("Moved");
+  EXPECT_EQ(FindModule("Shelf"), Third.get());
+  EXPECT_EQ(FindModule("moved"), Second.get());
+  Third->SetName("Shelf");
+  EXPECT_EQ(FindModule("shelf"), Third.get());
+
+  // A rename the platform refuses leaves the module under its old name.
+  EXPECT_THROW(Third->SetName("9Shelf"), EComponentError);
+  EXPECT_EQ(FindModule("Shelf"), Third.get());
+  EXPECT_EQ(FindModule("9Shelf"), nullptr);
+
+  // Unnamed modules are found by the empty name, the earliest first.
+  Third->SetName("");
+  Second->SetName("");
+  EXPECT_EQ(FindModule(""), Second.get());
+  EXPECT_EQ(FindModule("Shelf"), nullptr);
+  EXPECT_EQ(EarlierLookupQuestions, (std::vector<std::string>{"9Shelf", "Shelf"}));
 }
 
 TEST_F(ModuleLookup, FreedModuleIsNotFoundAndUnknownNamesFallThrough) {

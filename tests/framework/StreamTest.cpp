@@ -115,6 +115,24 @@ TEST_F(DataComponentStreams, ModuleTravelsWithEverythingItOwns) {
   EXPECT_EQ(static_cast<TTestBook*>(Read->GetDataComponent(1))->Title(), "こころ");
 }
 
+TEST_F(DataComponentStreams, ModulesReadFromAFileAreFoundByTheirStoredNames) {
+  const std::string File = FileName("Shelf.CBT");
+  {
+    Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+    Shelf->SetName("Cabinet1");
+    (new TTestShelf(Shelf.get()))->SetName("Inner");
+    WriteDataFile(File, Shelf.get());
+  }
+  Owned<TTestShelf> Read(new TTestShelf(nullptr));
+  const std::string GeneratedName = Read->Name();
+  ReadDataFile(File, Read.get());
+
+  ASSERT_EQ(Read->ComponentCount(), 1);
+  EXPECT_EQ(FindModule("cabinet1"), Read.get());
+  EXPECT_EQ(FindModule("INNER"), Read->Components(0));
+  EXPECT_EQ(FindModule(GeneratedName), nullptr);
+}
+
 TEST_F(DataComponentStreams, UnreadableValueIsReportedSkippedAndReadingGoesOn) {
   for (bool Silent : {false, true}) {
     SCOPED_TRACE(Silent ? "silent" : "reported");
