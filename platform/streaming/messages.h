@@ -1,6 +1,7 @@
 #pragma once
 
-// The component stream's own message texts.
+// The component stream's own message texts; the naming, class and property texts it shares with
+// the component model are in platform/classes/messages.h.
 
 namespace velmora::streaming_messages {
 
@@ -9,14 +10,11 @@ inline constexpr const char* SReadError = "ｽﾄﾘｰﾑからの読み込み�
 inline constexpr const char* SWriteError = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
 inline constexpr const char* SFOpenError = "ﾌｧｲﾙ %s は開けません";
 inline constexpr const char* SFCreateError = "ﾌｧｲﾙ %s を作成できません";
-inline constexpr const char* SInvalidName = "ｺﾝﾎﾟｰﾈﾝﾄ名に ''%s'' は使えません";
-inline constexpr const char* SClassNotFound = "ｸﾗｽ %s が見つかりません";
 inline constexpr const char* SAncestorNotFound = "'%s' の継承元が存在しません";
 inline constexpr const char* SPropertyReadError = "%s.%s の読み込み中のｴﾗｰ: %s";
 inline constexpr const char* SPropertyWriteError = "%s.%s の書き込み中のｴﾗｰ: %s";
 inline constexpr const char* SUnknownProperty = "ﾌﾟﾛﾊﾟﾃｨが存在しません";
 inline constexpr const char* SInvalidPropertyPath = "不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです";
-inline constexpr const char* SReadOnlyProperty = "ﾌﾟﾛﾊﾟﾃｨは書き込み禁止です";
 inline constexpr const char* SInvalidPropertyValue = "不正なﾌﾟﾛﾊﾟﾃｨの値です";
 
 } // namespace velmora::streaming_messages

@@ -3,6 +3,7 @@
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/lookup.h"
+#include "platform/classes/messages.h"
 #include "platform/classes/registry.h"
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
@@ -18,6 +19,7 @@
 namespace velmora {
 
 using namespace streaming_messages;
+using namespace classes_messages;
 
 namespace {
 

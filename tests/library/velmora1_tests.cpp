@@ -281,12 +281,12 @@ TEST_F(Velmora1FileTest, CabinetWithOneBookIsWrittenByteForByte) {
 
   fs::path Written = Directory / "Novels.CBT";
   WriteDataFile(Written.string(), Cabinet);
-  EXPECT_EQ(ReadBytes(Written), ReadBytes(VELMORA_FIXTURES "/library/Novels.CBT"));
+  EXPECT_EQ(ReadBytes(Written), ReadBytes(VELMORA_FIXTURES "/streaming/cabinet-worked-example.CBT"));
 }
 
 TEST_F(Velmora1FileTest, CabinetFileReadsBackIntoTheBooksProperties) {
   TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-  ReadDataFile(VELMORA_FIXTURES "/library/Novels.CBT", Cabinet);
+  ReadDataFile(VELMORA_FIXTURES "/streaming/cabinet-worked-example.CBT", Cabinet);
   EXPECT_EQ(Cabinet->Name(), "N11111111222233334444555555555555");
   EXPECT_EQ(Cabinet->CabinetName(), "Novels");
   ASSERT_EQ(Cabinet->ComponentCount(), 1);
