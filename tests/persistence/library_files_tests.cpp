@@ -188,6 +188,11 @@ struct TBadCabinetName {
   std::string Name;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TBadCabinetName& Case, std::ostream* Out) {
+  *Out << Case.Label;
+}
+
 class BadCabinetNameTest : public LibraryFilesTest,
                            public ::testing::WithParamInterface<TBadCabinetName> {};
 
