@@ -106,8 +106,8 @@ void TDataComponent::AddReference(TComponent* C) {
 }
 
 void TDataComponent::RemoveReferences() {
-  while (!FReferenceTargets.empty())
-    RemoveReferrer(FReferenceTargets.back(), this);
+  while (!FReferenceTargets.Empty())
+    RemoveReferrer(FReferenceTargets.Back(), this);
 }
 
 void TDataComponent::Notification(TComponent* AComponent, TOperation Operation) {
@@ -176,29 +176,24 @@ void TDataComponent::Destroy() {
 
 // Every referrer still holding this component lets go of it through its setters; the list goes.
 void TDataComponent::ReleaseReferrers() {
-  while (FReferrers) {
-    std::unique_ptr<std::vector<TDataComponent*>> Referrers = std::move(FReferrers);
-    for (TDataComponent* Referrer : *Referrers) {
-      EraseValue(Referrer->FReferenceTargets, this);
+  while (!FReferrers.empty()) {
+    std::vector<TDataComponent*> Referrers;
+    Referrers.swap(FReferrers);
+    for (TDataComponent* Referrer : Referrers) {
+      Referrer->FReferenceTargets.Erase(this);
       ClearReferencesTo(*Referrer, this);
     }
   }
 }
 
 void AddReferrer(TDataComponent* Target, TDataComponent* Referrer) {
-  if (!Target->FReferrers)
-    Target->FReferrers = std::make_unique<std::vector<TDataComponent*>>();
-  AppendOnce(*Target->FReferrers, Referrer);
-  AppendOnce(Referrer->FReferenceTargets, Target);
+  AppendOnce(Target->FReferrers, Referrer);
+  Referrer->FReferenceTargets.AppendOnce(Target);
 }
 
 void RemoveReferrer(TDataComponent* Target, TDataComponent* Referrer) {
-  EraseValue(Referrer->FReferenceTargets, Target);
-  if (!Target->FReferrers)
-    return;
-  EraseValue(*Target->FReferrers, Referrer);
-  if (Target->FReferrers->empty())
-    Target->FReferrers.reset();
+  Referrer->FReferenceTargets.Erase(Target);
+  EraseValue(Target->FReferrers, Referrer);
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 // The data component framework: persistent components with generated names, reference
 // tracking with referential rules, guarded deletion, and collection modules found by name.
 
+#include "framework/ShortPtrList.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/lookup.h"
@@ -59,7 +60,9 @@ public:
 
   // The components that registered a deny-delete reference to this one, in order of
   // registration; none until the first registration and again once it is empty.
-  const std::vector<TDataComponent*>* Referrers() const { return FReferrers.get(); }
+  const std::vector<TDataComponent*>* Referrers() const {
+    return FReferrers.empty() ? nullptr : &FReferrers;
+  }
 
 protected:
   // Clears the properties of the remaining referrers that still hold this component, withdraws
@@ -73,10 +76,11 @@ private:
   TRestrictionType RuleFor(const TPropInfo* Prop) const;
   void ReleaseReferrers();
 
-  std::unique_ptr<std::vector<TDataComponent*>> FReferrers;
+  // Held inline: most components are never referred to, and a list costs no extra block.
+  std::vector<TDataComponent*> FReferrers;
   // The components in whose Referrers this one stands, stale entries included, so that it can
   // withdraw from all of them wherever it is when it is destroyed.
-  std::vector<TDataComponent*> FReferenceTargets;
+  TShortPtrList<TDataComponent, 2> FReferenceTargets;
 };
 
 void AddReferrer(TDataComponent* Target, TDataComponent* Referrer);
