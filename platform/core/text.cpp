@@ -279,13 +279,13 @@ EncodeTable& Encoding() {
   return Result;
 }
 
-[[gnu::noinline]] std::string EncodeAfterAscii(std::string_view Utf8, std::size_t AsciiPrefix) {
+// Encodes into Buffer, whose capacity is reused; code page 932 is never longer than UTF-8.
+[[gnu::noinline]] std::string_view EncodeAfterAscii(std::string_view Utf8, std::size_t AsciiPrefix,
+                                                    std::string& Buffer) {
   EncodeTable& Table = Encoding();
-  // Code page 932 is never longer than UTF-8; the encoded text is written out and dropped, so
-  // the spare capacity does not stay.
-  std::string Result(Utf8.size(), '\0');
-  std::memcpy(Result.data(), Utf8.data(), AsciiPrefix);
-  char* Dest = Result.data() + AsciiPrefix;
+  Buffer.resize(Utf8.size());
+  std::memcpy(Buffer.data(), Utf8.data(), AsciiPrefix);
+  char* Dest = Buffer.data() + AsciiPrefix;
   for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
     char32_t CodePoint = ReadUtf8(Utf8, At);
     if (CodePoint < 0x80) // ASCII is itself in code page 932, as the fast path takes it
@@ -297,8 +297,7 @@ EncodeTable& Encoding() {
              !(Dest = Table.Encode(CodePoint, Dest)))
       RaiseUnencodable(Utf8);
   }
-  Result.resize(Dest - Result.data());
-  return Result;
+  return std::string_view(Buffer.data(), static_cast<std::size_t>(Dest - Buffer.data()));
 }
 
 } // namespace
@@ -314,7 +313,17 @@ std::string Utf8ToCp932(std::string_view Utf8) {
   const std::size_t AsciiPrefix = AsciiRunLength(Utf8);
   if (AsciiPrefix == Utf8.size())
     return std::string(Utf8);
-  return EncodeAfterAscii(Utf8, AsciiPrefix);
+  // The encoded text is written out and dropped, so the spare capacity does not stay.
+  std::string Result;
+  Result.resize(EncodeAfterAscii(Utf8, AsciiPrefix, Result).size());
+  return Result;
+}
+
+std::string_view Utf8ToCp932(std::string_view Utf8, std::string& Buffer) {
+  const std::size_t AsciiPrefix = AsciiRunLength(Utf8);
+  if (AsciiPrefix == Utf8.size())
+    return Utf8;
+  return EncodeAfterAscii(Utf8, AsciiPrefix, Buffer);
 }
 
 namespace {

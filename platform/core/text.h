@@ -15,6 +15,10 @@ std::string Cp932ToUtf8(std::string_view Cp932);
 // Encoding raises EEncodingError naming the text when code page 932 cannot hold a character
 // of it (or the UTF-8 itself is malformed).
 std::string Utf8ToCp932(std::string_view Utf8);
+// The same without an allocation of its own: ASCII text is its own code page 932 and comes back
+// as Utf8 itself; other text is encoded into Buffer, whose capacity is reused. The view lasts
+// until Utf8 or Buffer changes.
+std::string_view Utf8ToCp932(std::string_view Utf8, std::string& Buffer);
 
 // ASCII letters a-z turned to A-Z; other bytes unchanged.
 std::string UpperCaseAscii(std::string_view Text);

@@ -94,7 +94,8 @@ void WriteDataFile(const std::string& FileName, TComponent* Root) {
     TStreamWriter Writer(Sink);
     Writer.WriteResource(Root);
     Sink.Flush();
-    if (::fchmod(File.Get(), ModeFor(FileName)) != 0 || ::fsync(File.Get()) != 0 || !File.Close())
+    if (::fchmod(File.Get(), ModeFor(FileName)) != 0 || ::fdatasync(File.Get()) != 0 ||
+        !File.Close())
       throw EWriteError(SWriteError);
     if (std::rename(TempName.data(), FileName.c_str()) != 0)
       throw EFCreateError(Format(SFCreateError, {FileName}));

@@ -12,6 +12,7 @@
 #include "platform/streaming/resource.h"
 #include "platform/streaming/streamvalue.h"
 
+#include <cstring>
 #include <limits>
 
 namespace velmora {
@@ -26,19 +27,19 @@ std::uint8_t Tag(TValueType Type) {
   return static_cast<std::uint8_t>(Type);
 }
 
-// Restores a string member when a nested write is done.
+// Restores a text member when a nested write is done.
 class TSaved {
 public:
-  TSaved(std::string& Member, std::string Value) : FMember(Member), FOld(std::move(FMember)) {
-    FMember = std::move(Value);
+  TSaved(std::string_view& Member, std::string_view Value) : FMember(Member), FOld(Member) {
+    FMember = Value;
   }
-  ~TSaved() { FMember = std::move(FOld); }
+  ~TSaved() { FMember = FOld; }
   TSaved(const TSaved&) = delete;
   TSaved& operator=(const TSaved&) = delete;
 
 private:
-  std::string& FMember;
-  std::string FOld;
+  std::string_view& FMember;
+  std::string_view FOld;
 };
 
 // Encodes a code point as UTF-8.
@@ -55,6 +56,13 @@ std::string CodePointToUtf8(std::uint32_t CodePoint) {
     Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
   }
   return Out;
+}
+
+// A, B and C one after the other in Buffer, whose capacity is reused.
+std::string_view Concat(std::string& Buffer, std::string_view A, std::string_view B,
+                        std::string_view C = {}) {
+  Buffer.assign(A).append(B).append(C);
+  return Buffer;
 }
 
 bool IsOrdinalDefault(const TPropInfo* Prop, std::int64_t Value) {
@@ -77,10 +85,10 @@ void TStreamWriter::WriteRootComponent(TComponent* Root) {
 }
 
 void TStreamWriter::WriteComponent(TComponent* Component) {
-  WriteShortString(Utf8ToCp932(Component->ClassName()));
-  WriteShortString(Utf8ToCp932(Component->Name()));
+  WriteShortString(Utf8ToCp932(Component->ClassName(), FNameBytes));
+  WriteShortString(Utf8ToCp932(Component->Name(), FNameBytes));
   {
-    TSaved Object(FObjectName, std::string(StreamObjectName(Component)));
+    TSaved Object(FObjectName, StreamObjectName(Component));
     WriteProperties(Component, {});
   }
   WriteValueType(Tag(TValueType::vaNull));
@@ -88,14 +96,14 @@ void TStreamWriter::WriteComponent(TComponent* Component) {
   WriteValueType(Tag(TValueType::vaNull));
 }
 
-void TStreamWriter::WriteProperties(TObject* Instance, const std::string& Prefix) {
+void TStreamWriter::WriteProperties(TObject* Instance, std::string_view Prefix) {
   for (const TPropInfo* Prop : GetPropInfos(Instance->ClassType()))
     if (Prop->Stored && Prop->IsWritable())
       WriteProperty(Instance, Prop, Prefix);
   WriteOwnValues(Instance, Prefix);
 }
 
-void TStreamWriter::WriteOwnValues(TObject* Instance, const std::string& Prefix) {
+void TStreamWriter::WriteOwnValues(TObject* Instance, std::string_view Prefix) {
   if (!Instance->Is<TPersistent>())
     return;
   TSaved Define(FDefinePrefix, Prefix);
@@ -103,12 +111,12 @@ void TStreamWriter::WriteOwnValues(TObject* Instance, const std::string& Prefix)
 }
 
 void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
-                                  const std::string& Prefix) {
+                                  std::string_view Prefix) {
   const TTypeInfo* Type = Prop->PropType;
   // Most properties are the object's own: their path is their name, with nothing to join.
   std::string Joined;
   const std::string_view Path =
-      Prefix.empty() ? std::string_view(Prop->Name) : (Joined = Prefix + Prop->Name);
+      Prefix.empty() ? std::string_view(Prop->Name) : Concat(Joined, Prefix, Prop->Name);
   switch (Type->Kind()) {
   case TTypeKind::tkInteger: {
     std::int64_t Value = GetOrdProp(Instance, Prop);
@@ -123,9 +131,13 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
     std::int64_t Value = GetOrdProp(Instance, Prop);
     if (IsOrdinalDefault(Prop, Value))
       return;
-    std::string Bytes = Type->Kind() == TTypeKind::tkChar
-                            ? std::string(1, static_cast<char>(Value))
-                            : Encode(CodePointToUtf8(static_cast<std::uint32_t>(Value)), Path);
+    const char Byte = static_cast<char>(Value);
+    std::string Utf8;
+    std::string_view Bytes(&Byte, 1);
+    if (Type->Kind() == TTypeKind::tkWChar) {
+      Utf8 = CodePointToUtf8(static_cast<std::uint32_t>(Value));
+      Bytes = Encode(Utf8, Path, FValueBytes);
+    }
     WritePropName(Path);
     WriteStringBytes(Bytes);
     return;
@@ -147,7 +159,7 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
     WriteValueType(Tag(TValueType::vaSet));
     for (std::size_t Bit = 0; Bit < Names.size() && Bit < 32; ++Bit)
       if ((static_cast<std::uint32_t>(Value) >> Bit) & 1u)
-        WriteShortString(Encode(Names[Bit], Path));
+        WriteShortString(Encode(Names[Bit], Path, FValueBytes));
     WriteShortString({});
     return;
   }
@@ -176,9 +188,9 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
     std::string Text = GetStrProp(Instance, Prop);
     if (Text.empty())
       return;
-    std::string Bytes = Encode(Text, Path);
-    if (Type->Kind() == TTypeKind::tkString && Bytes.size() > MaxShortString)
-      Bytes.resize(MaxShortString);
+    std::string_view Bytes = Encode(Text, Path, FValueBytes);
+    if (Type->Kind() == TTypeKind::tkString)
+      Bytes = Bytes.substr(0, MaxShortString);
     WritePropName(Path);
     WriteStringBytes(Bytes);
     return;
@@ -189,7 +201,7 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
       return;
     TClass Declared = GetTypeData(Type).ClassType;
     if (Declared->InheritsFrom(&TComponent::StaticClassInfo())) {
-      std::string Text = ReferenceText(static_cast<TComponent*>(Value));
+      std::string_view Text = ReferenceText(static_cast<TComponent*>(Value), FReferenceText);
       if (Text.empty())
         return;
       WritePropName(Path);
@@ -215,7 +227,7 @@ void TStreamWriter::WriteCollection(TObject* Collection) {
     TCollectionItem* Item = Items->Items(I);
     WriteValueType(Tag(TValueType::vaList));
     {
-      TSaved Object(FObjectName, std::string(StreamObjectName(Item)));
+      TSaved Object(FObjectName, StreamObjectName(Item));
       WriteProperties(Item, {});
     }
     WriteValueType(Tag(TValueType::vaNull));
@@ -227,7 +239,8 @@ void TStreamWriter::DefineProperty(std::string_view Name, const std::function<vo
                                    const std::function<void(TWriter&)>& WriteData, bool HasData) {
   if (!HasData || !WriteData)
     return;
-  std::string Path = FDefinePrefix + std::string(Name);
+  std::string Joined;
+  const std::string_view Path = FDefinePrefix.empty() ? Name : Concat(Joined, FDefinePrefix, Name);
   WritePropName(Path);
   try {
     WriteData(*this);
@@ -245,7 +258,7 @@ void TStreamWriter::WriteListEnd() {
 }
 
 void TStreamWriter::WriteString(std::string_view Value) {
-  WriteStringBytes(Utf8ToCp932(Value));
+  WriteStringBytes(Utf8ToCp932(Value, FValueBytes));
 }
 
 void TStreamWriter::WriteInteger(std::int32_t Value) {
@@ -272,14 +285,17 @@ void TStreamWriter::WriteInteger(std::int32_t Value) {
 }
 
 void TStreamWriter::WritePropName(std::string_view Name) {
-  WriteShortString(Utf8ToCp932(Name));
+  WriteShortString(Utf8ToCp932(Name, FNameBytes));
 }
 
 void TStreamWriter::WriteShortString(std::string_view Cp932) {
+  // The length byte and the bytes go to the sink as one piece.
   std::size_t Length = std::min(Cp932.size(), MaxShortString);
-  auto LengthByte = static_cast<std::uint8_t>(Length);
-  WriteRaw(&LengthByte, 1);
-  WriteRaw(Cp932.data(), Length);
+  std::uint8_t Record[1 + MaxShortString];
+  Record[0] = static_cast<std::uint8_t>(Length);
+  if (Length > 0) // an empty view may hold no pointer
+    std::memcpy(Record + 1, Cp932.data(), Length);
+  WriteRaw(Record, 1 + Length);
 }
 
 void TStreamWriter::WriteStringBytes(std::string_view Cp932) {
@@ -306,7 +322,7 @@ void TStreamWriter::WriteIdent(std::string_view Ident) {
     WriteValueType(Tag(TValueType::vaNil));
   } else {
     WriteValueType(Tag(TValueType::vaIdent));
-    WriteShortString(Utf8ToCp932(Ident));
+    WriteShortString(Utf8ToCp932(Ident, FNameBytes));
   }
 }
 
@@ -314,20 +330,21 @@ void TStreamWriter::WriteRaw(const void* Data, std::size_t Count) {
   FSink.Write(Data, Count);
 }
 
-std::string TStreamWriter::ReferenceText(TComponent* Component) const {
+std::string_view TStreamWriter::ReferenceText(TComponent* Component, std::string& Buffer) const {
   if (Component == FRoot)
     return "Owner";
   TComponent* Owner = Component->Owner();
   if (Owner == FRoot)
     return Component->Name();
   if (Owner)
-    return Owner->Name() + "." + Component->Name();
-  return Component->Name() + ".Owner";
+    return Concat(Buffer, Owner->Name(), ".", Component->Name());
+  return Concat(Buffer, Component->Name(), ".Owner");
 }
 
-std::string TStreamWriter::Encode(std::string_view Text, std::string_view PropPath) const {
+std::string_view TStreamWriter::Encode(std::string_view Text, std::string_view PropPath,
+                                       std::string& Buffer) const {
   try {
-    return Utf8ToCp932(Text);
+    return Utf8ToCp932(Text, Buffer);
   } catch (const EEncodingError& E) {
     throw EEncodingError(Format(SPropertyWriteError, {FObjectName, PropPath, E.Message()}));
   }

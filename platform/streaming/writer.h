@@ -37,10 +37,10 @@ private:
   void WriteComponent(TComponent* Component);
   // The published properties that are stored, then the own stored values, each name behind
   // Prefix.
-  void WriteProperties(TObject* Instance, const std::string& Prefix);
-  void WriteProperty(TObject* Instance, const TPropInfo* Prop, const std::string& Prefix);
+  void WriteProperties(TObject* Instance, std::string_view Prefix);
+  void WriteProperty(TObject* Instance, const TPropInfo* Prop, std::string_view Prefix);
   void WriteCollection(TObject* Collection);
-  void WriteOwnValues(TObject* Instance, const std::string& Prefix);
+  void WriteOwnValues(TObject* Instance, std::string_view Prefix);
 
   void WritePropName(std::string_view Name);
   void WriteShortString(std::string_view Cp932);
@@ -48,14 +48,22 @@ private:
   void WriteIdent(std::string_view Ident);
   void WriteValueType(std::uint8_t Tag) { WriteRaw(&Tag, 1); }
   void WriteRaw(const void* Data, std::size_t Count);
-  std::string ReferenceText(TComponent* Component) const;
-  // Code page 932 of Text; a text it cannot hold fails naming the object and property.
-  std::string Encode(std::string_view Text, std::string_view PropPath) const;
+  // How a reference to Component is written; a joined text is built in Buffer.
+  std::string_view ReferenceText(TComponent* Component, std::string& Buffer) const;
+  // Code page 932 of Text, in Buffer unless Text is ASCII; a text it cannot hold fails naming
+  // the object and property.
+  std::string_view Encode(std::string_view Text, std::string_view PropPath,
+                          std::string& Buffer) const;
 
   TByteSink& FSink;
   TComponent* FRoot = nullptr;
-  std::string FObjectName;   // the object whose entries are being written, for messages
-  std::string FDefinePrefix; // the path in front of own stored values being defined
+  std::string_view FObjectName;   // the object whose entries are being written, for messages
+  std::string_view FDefinePrefix; // the path in front of own stored values being defined
+  // Reused buffers, so that writing a value allocates nothing: encoded names (property names,
+  // class and component names, identifiers), encoded values, and joined reference texts.
+  std::string FNameBytes;
+  std::string FValueBytes;
+  std::string FReferenceText;
 };
 
 } // namespace velmora

@@ -20,6 +20,8 @@ TEST_P(CodecRoundTrip, DecodesAndEncodesBackToTheSameBytes) {
   const CodecCase& Case = GetParam();
   EXPECT_EQ(Cp932ToUtf8(Case.Cp932), Case.Utf8);
   EXPECT_EQ(Utf8ToCp932(Case.Utf8), Case.Cp932);
+  std::string Reused = "stale bytes, longer than any text of the table";
+  EXPECT_EQ(Utf8ToCp932(Case.Utf8, Reused), Case.Cp932);
 }
 
 INSTANTIATE_TEST_SUITE_P(
