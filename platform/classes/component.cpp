@@ -1,7 +1,6 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/messages.h"
-#include "platform/classes/names.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -173,7 +172,7 @@ TComponent* TComponent::FindComponent(std::string_view Name) const {
   if (!FOwned->NameIndexDropped)
     return FOwned->NameIndex.Find(Name);
   for (TComponent* Component : FOwned->Components)
-    if (SameName(Component->FName, Name))
+    if (SameText(Component->FName, Name))
       return Component;
   return nullptr;
 }

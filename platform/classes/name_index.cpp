@@ -1,7 +1,7 @@
 #include "platform/classes/name_index.h"
 
 #include "platform/classes/component.h"
-#include "platform/classes/names.h"
+#include "platform/core/text.h"
 
 #include <utility>
 
@@ -16,14 +16,14 @@ constexpr std::size_t MinimumCapacity = 8;
 TComponent* TNameIndex::Find(std::string_view Name) const {
   if (FCount == 0)
     return nullptr;
-  return FSlots[Probe(Name, NameHash(Name))].Component;
+  return FSlots[Probe(Name, CaseInsensitiveHash{}(Name))].Component;
 }
 
 TComponent* TNameIndex::Add(std::string_view Name, TComponent* Component) {
   // At most half the slots are used, which keeps the probe sequences short.
   if ((FCount + 1) * 2 > FCapacity)
     Grow();
-  const std::size_t Hash = NameHash(Name);
+  const std::size_t Hash = CaseInsensitiveHash{}(Name);
   TSlot& Slot = FSlots[Probe(Name, Hash)];
   if (Slot.Component)
     return Slot.Component;
@@ -35,7 +35,7 @@ TComponent* TNameIndex::Add(std::string_view Name, TComponent* Component) {
 void TNameIndex::Remove(std::string_view Name, const TComponent* Component) {
   if (FCount == 0)
     return;
-  const std::size_t Hash = NameHash(Name);
+  const std::size_t Hash = CaseInsensitiveHash{}(Name);
   const std::size_t Mask = FCapacity - 1;
   std::size_t Hole = Home(Hash);
   while (FSlots[Hole].Component != Component || FSlots[Hole].Hash != Hash) {
@@ -66,7 +66,7 @@ std::size_t TNameIndex::Probe(std::string_view Name, std::size_t Hash) const {
   const std::size_t Mask = FCapacity - 1;
   for (std::size_t I = Home(Hash);; I = (I + 1) & Mask) {
     const TSlot& Slot = FSlots[I];
-    if (!Slot.Component || (Slot.Hash == Hash && SameName(Slot.Component->Name(), Name)))
+    if (!Slot.Component || (Slot.Hash == Hash && SameText(Slot.Component->Name(), Name)))
       return I;
   }
 }

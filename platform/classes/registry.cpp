@@ -1,10 +1,10 @@
 #include "platform/classes/registry.h"
 
 #include "platform/classes/messages.h"
-#include "platform/classes/names.h"
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "platform/core/text.h"
 
 #include <string>
 #include <unordered_map>
@@ -13,7 +13,8 @@ namespace velmora {
 
 namespace {
 
-using TRegistry = std::unordered_map<std::string, TClass, TNameHasher, TNameEqual>;
+using TRegistry =
+    std::unordered_map<std::string, TClass, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
 TRegistry& Registry() {
   static TRegistry Classes;

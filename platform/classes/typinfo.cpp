@@ -1,7 +1,6 @@
 #include "platform/classes/typinfo.h"
 
 #include "platform/classes/messages.h"
-#include "platform/classes/names.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
 
@@ -190,9 +189,9 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const {
 
 namespace {
 
-// The property table's key: the length and three bytes of the name, letters folded as SameName
+// The property table's key: the length and three bytes of the name, letters folded as SameText
 // folds them. It costs a fraction of a full hash and still tells the few names of one class
-// apart nearly always; SameName settles the rest.
+// apart nearly always; SameText settles the rest.
 std::size_t PropertyKey(std::string_view Name) {
   if (Name.empty())
     return 0;
@@ -216,7 +215,7 @@ const TPropInfo* TClassInfo::FindPropertyIgnoreCase(std::string_view Name) const
     const TPropertySlot& Slot = Slots[I];
     if (!Slot.Prop)
       return nullptr;
-    if (Slot.Key == Key && SameName(Slot.Prop->Name, Name))
+    if (Slot.Key == Key && SameText(Slot.Prop->Name, Name))
       return Slot.Prop;
   }
 }
@@ -229,7 +228,7 @@ const std::vector<TClassInfo::TPropertySlot>& TClassInfo::PropertySlots() const 
     for (const TPropInfo* Prop : All) {
       const std::size_t Key = PropertyKey(Prop->Name);
       std::size_t I = Key & Mask;
-      while ((*Slots)[I].Prop && !SameName((*Slots)[I].Prop->Name, Prop->Name))
+      while ((*Slots)[I].Prop && !SameText((*Slots)[I].Prop->Name, Prop->Name))
         I = (I + 1) & Mask;
       if (!(*Slots)[I].Prop) // of names that differ only in case, the first declared wins
         (*Slots)[I] = {Key, Prop};

@@ -1,4 +1,3 @@
-#include "platform/classes/names.h"
 #include "platform/core/text.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +7,17 @@
 namespace velmora {
 namespace {
 
-TEST(NameHashing, AgreesWithSameNameAcrossWordBoundaries) {
+TEST(NameHashing, AgreesWithSameTextAcrossWordBoundaries) {
   const std::string Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789";
   for (std::size_t Length = 0; Length <= Letters.size(); ++Length) {
     const std::string Name = Letters.substr(0, Length);
     const std::string Upper = UpperCaseAscii(Name);
-    EXPECT_TRUE(SameName(Name, Upper)) << Name;
-    EXPECT_EQ(NameHash(Name), NameHash(Upper)) << Name;
+    EXPECT_TRUE(SameText(Name, Upper)) << Name;
+    EXPECT_EQ(CaseInsensitiveHash{}(Name), CaseInsensitiveHash{}(Upper)) << Name;
     if (Length > 0) {
-      EXPECT_FALSE(SameName(Name, Name.substr(0, Length - 1))) << Name;
-      EXPECT_NE(NameHash(Name), NameHash(Name.substr(0, Length - 1))) << Name;
+      EXPECT_FALSE(SameText(Name, Name.substr(0, Length - 1))) << Name;
+      EXPECT_NE(CaseInsensitiveHash{}(Name), CaseInsensitiveHash{}(Name.substr(0, Length - 1)))
+          << Name;
     }
   }
 }
@@ -30,8 +30,9 @@ TEST(NameHashing, FoldsOnlyTheAsciiLetters) {
       const std::string Name = Prefix + std::string(1, static_cast<char>(Byte));
       const std::string Other = Prefix + std::string(1, static_cast<char>(Byte ^ 0x20));
       const bool Letter = (Byte | 0x20) >= 'a' && (Byte | 0x20) <= 'z';
-      EXPECT_EQ(SameName(Name, Other), Letter) << Prefix << ' ' << Byte;
-      EXPECT_EQ(NameHash(Name) == NameHash(Other), Letter) << Prefix << ' ' << Byte;
+      EXPECT_EQ(SameText(Name, Other), Letter) << Prefix << ' ' << Byte;
+      EXPECT_EQ(CaseInsensitiveHash{}(Name) == CaseInsensitiveHash{}(Other), Letter)
+          << Prefix << ' ' << Byte;
     }
   }
 }
