@@ -259,6 +259,15 @@ template <class Setter> const Setter& Writable(const Setter& Set) {
   return Set;
 }
 
+// Prop, checked to be a property of the kind that has the getter KindGetter.
+template <class Getter>
+const TPropInfo& OfKind(const TPropInfo* Prop, Getter TPropInfo::*KindGetter) {
+  const TPropInfo& P = Checked(Prop);
+  if (!(P.*KindGetter))
+    typinfo_detail::RaisePropertyType();
+  return P;
+}
+
 } // namespace
 
 const std::vector<const TPropInfo*>& GetPropInfos(TClass Class) {
@@ -290,31 +299,19 @@ void SetOrdProp(TObject* Instance, const TPropInfo* Prop, std::int64_t Value) {
 }
 
 std::string GetStrProp(TObject* Instance, const TPropInfo* Prop) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetStr)
-    typinfo_detail::RaisePropertyType();
-  return P.GetStr(Instance);
+  return OfKind(Prop, &TPropInfo::GetStr).GetStr(Instance);
 }
 
 void SetStrProp(TObject* Instance, const TPropInfo* Prop, const std::string& Value) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetStr)
-    typinfo_detail::RaisePropertyType();
-  Writable(P.SetStr)(Instance, Value);
+  Writable(OfKind(Prop, &TPropInfo::GetStr).SetStr)(Instance, Value);
 }
 
 double GetFloatProp(TObject* Instance, const TPropInfo* Prop) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetFloat)
-    typinfo_detail::RaisePropertyType();
-  return P.GetFloat(Instance);
+  return OfKind(Prop, &TPropInfo::GetFloat).GetFloat(Instance);
 }
 
 void SetFloatProp(TObject* Instance, const TPropInfo* Prop, double Value) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetFloat)
-    typinfo_detail::RaisePropertyType();
-  Writable(P.SetFloat)(Instance, Value);
+  Writable(OfKind(Prop, &TPropInfo::GetFloat).SetFloat)(Instance, Value);
 }
 
 Currency GetCurrProp(TObject* Instance, const TPropInfo* Prop) {
@@ -336,31 +333,19 @@ void SetCurrProp(TObject* Instance, const TPropInfo* Prop, Currency Value) {
 }
 
 TObject* GetObjectProp(TObject* Instance, const TPropInfo* Prop) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetObject)
-    typinfo_detail::RaisePropertyType();
-  return P.GetObject(Instance);
+  return OfKind(Prop, &TPropInfo::GetObject).GetObject(Instance);
 }
 
 void SetObjectProp(TObject* Instance, const TPropInfo* Prop, TObject* Value) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetObject)
-    typinfo_detail::RaisePropertyType();
-  Writable(P.SetObject)(Instance, Value);
+  Writable(OfKind(Prop, &TPropInfo::GetObject).SetObject)(Instance, Value);
 }
 
 TMethod GetMethodProp(TObject* Instance, const TPropInfo* Prop) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetMethod)
-    typinfo_detail::RaisePropertyType();
-  return P.GetMethod(Instance);
+  return OfKind(Prop, &TPropInfo::GetMethod).GetMethod(Instance);
 }
 
 void SetMethodProp(TObject* Instance, const TPropInfo* Prop, TMethod Value) {
-  const TPropInfo& P = Checked(Prop);
-  if (!P.GetMethod)
-    typinfo_detail::RaisePropertyType();
-  Writable(P.SetMethod)(Instance, Value);
+  Writable(OfKind(Prop, &TPropInfo::GetMethod).SetMethod)(Instance, Value);
 }
 
 std::string GetEnumName(const TTypeInfo* TypeInfo, int Value) {
