@@ -6,6 +6,7 @@
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
 #include "platform/core/desktop.h"
+#include "platform/core/heap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +22,14 @@ namespace {
 // Every heap allocation is counted, so the benchmarks can tell the live and the peak bytes.
 std::size_t LiveBytes = 0;
 std::size_t PeakBytes = 0;
+std::size_t LiveBlocks = 0;
 
 void* CountedAllocate(std::size_t Size) {
   void* Block = std::malloc(Size ? Size : 1);
   if (!Block)
     throw std::bad_alloc();
   LiveBytes += malloc_usable_size(Block);
+  ++LiveBlocks;
   if (LiveBytes > PeakBytes)
     PeakBytes = LiveBytes;
   return Block;
@@ -36,6 +39,7 @@ void CountedRelease(void* Block) noexcept {
   if (!Block)
     return;
   LiveBytes -= malloc_usable_size(Block);
+  --LiveBlocks;
   std::free(Block);
 }
 
@@ -113,18 +117,21 @@ void Load(const std::string& Directory) {
 void BM_Load(benchmark::State& State) {
   const std::string& Directory = References().At(static_cast<int>(State.range(0)));
   std::size_t Before = LiveBytes, Loaded = 0, Peak = 0;
+  std::size_t BlocksBefore = LiveBlocks, BlocksLoaded = 0;
   for (auto _ : State) {
     PeakBytes = LiveBytes;
     Load(Directory);
     State.PauseTiming();
     Loaded = LiveBytes - Before;
     Peak = PeakBytes - Before;
+    BlocksLoaded = LiveBlocks - BlocksBefore;
     FreeLibraryRoot();
     State.ResumeTiming();
   }
   State.counters["files_MiB"] = DirectoryBytes(Directory) / MiB;
   State.counters["heap_loaded_MiB"] = Loaded / MiB;
   State.counters["heap_peak_MiB"] = Peak / MiB;
+  State.counters["heap_blocks_loaded"] = static_cast<double>(BlocksLoaded);
 }
 
 // One save, or all three, of the loaded library into a directory of its own.
@@ -166,6 +173,7 @@ BENCHMARK(BM_Free)->Apply(Scales);
 } // namespace velmora
 
 int main(int argc, char** argv) {
+  velmora::ConfigureHeap(); // as the programs do
   velmora::InitializeDataCmpo();
   velmora::InitializeVelmora1();
   velmora::TRecordingDesktop Desktop;

@@ -6,6 +6,7 @@
 #include "platform/classes/lookup.h"
 #include "platform/classes/registry.h"
 #include "platform/classes/typinfo.h"
+#include "platform/core/heap.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/fixups.h"
@@ -163,4 +164,12 @@ BENCHMARK(BM_ReadModule)
 
 } // namespace velmora::bench_streaming
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  velmora::ConfigureHeap(); // as the programs do
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -42,14 +42,7 @@ const TClassInfo& TBook::StaticClassInfo() {
   return Info;
 }
 
-TBook::TBook(TComponent* Owner) : TDataComponent(Owner), FContents(new TStringList) {}
-
-// Contents goes only after the data component's destruction has succeeded: a destruction that
-// raises leaves the book alive, and it must still have its list.
-void TBook::Destroy() {
-  TDataComponent::Destroy();
-  FContents.reset();
-}
+TBook::TBook(TComponent* Owner) : TDataComponent(Owner) {}
 
 bool TBook::IsLendable() const {
   const TLendInfoList& Lending = *LibraryRoot->LendInfoList();

@@ -45,15 +45,12 @@ public:
   void SetPage(std::int32_t Value) { FPage = Value; }
   std::int32_t LendCount() const { return FLendCount; }
   void SetLendCount(std::int32_t Value) { FLendCount = Value; }
-  // The book's own list; setting copies the lines into it.
-  TStrings* Contents() const { return FContents.get(); }
-  void SetContents(TStrings* Value) { FContents->Assign(Value); }
+  // The book's own list, part of the book; setting copies the lines into it.
+  TStrings* Contents() const { return &FContents; }
+  void SetContents(TStrings* Value) { FContents.Assign(Value); }
 
   // True when no lending record of LibraryRoot refers to this book.
   bool IsLendable() const;
-
-protected:
-  void Destroy() override;
 
 private:
   std::string FBookName;
@@ -68,7 +65,7 @@ private:
   std::string FBookSize;
   std::int32_t FPage = 0;
   std::int32_t FLendCount = 0;
-  std::unique_ptr<TStringList, TFreeDeleter> FContents;
+  mutable TStringList FContents; // handed out through the const getter, as the property reads it
 };
 
 class TCabinet : public TCollectionModule {

@@ -8,6 +8,7 @@
 #include "platform/streaming/datafile.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <unordered_set>
 
@@ -72,13 +73,32 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
 std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
                                            const TStackRoom& StackRoom) {
   CheckDistinctCabinetFiles(StackRoom);
+  // A few files are on their way to the disk while the next ones are written; they are put in
+  // place in cabinet order, so a failure still leaves the cabinets before it written and none
+  // after it.
+  constexpr std::size_t FilesUnderway = 8;
+  std::deque<TPendingDataFile> Underway;
   std::vector<std::string> Written;
-  for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
-    TCabinet* Cabinet = CabinetAt(StackRoom, I);
-    std::string FileName = CabinetFileName(Directory, *Cabinet);
-    WriteDataFile(PathInDirectory(Directory, FileName), Cabinet);
-    Written.push_back(std::move(FileName));
+  auto CommitOldest = [&] {
+    Underway.front().Commit();
+    Underway.pop_front();
+  };
+  try {
+    for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
+      TCabinet* Cabinet = CabinetAt(StackRoom, I);
+      std::string FileName = CabinetFileName(Directory, *Cabinet);
+      if (Underway.size() == FilesUnderway)
+        CommitOldest();
+      Underway.emplace_back(PathInDirectory(Directory, FileName), Cabinet);
+      Written.push_back(std::move(FileName));
+    }
+  } catch (...) {
+    while (!Underway.empty())
+      CommitOldest();
+    throw;
   }
+  while (!Underway.empty())
+    CommitOldest();
   return Written;
 }
 

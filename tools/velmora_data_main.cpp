@@ -2,6 +2,7 @@
 
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
+#include "platform/core/heap.h"
 #include "tools/check_command.h"
 #include "tools/copy_command.h"
 #include "tools/dump_command.h"
@@ -52,6 +53,7 @@ void PrintUsage(std::ostream& Out) {
 } // namespace
 
 int main(int Count, char** Values) {
+  ConfigureHeap();
   const TArguments Arguments(Values + 1, Values + Count);
   if (Arguments.size() == 1 && (Arguments[0] == "--help" || Arguments[0] == "-h")) {
     PrintUsage(std::cout);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -117,6 +118,16 @@ void TFileSink::Flush() {
   WriteAll(FDescriptor, FBuffer.data(), Count);
   FWritten += Count;
   SetWindow(FBuffer.data(), FBuffer.data() + FBuffer.size());
+  StartWriteback();
+}
+
+void TFileSink::StartWriteback() {
+  if (FWritten == FWritebackStarted)
+    return; // a length of 0 would mean "to the end of the file"
+  // Only a hint: a system that cannot take it writes the bytes at the flush instead.
+  ::sync_file_range(FDescriptor, static_cast<off_t>(FWritebackStarted),
+                    static_cast<off_t>(FWritten - FWritebackStarted), SYNC_FILE_RANGE_WRITE);
+  FWritebackStarted = FWritten;
 }
 
 void TFileSink::Patch(std::uint64_t Offset, const void* Data, std::size_t Count) {

@@ -1,16 +1,16 @@
 #pragma once
 
 // Byte sources and sinks under the component stream: memory and file descriptors. Files are
-// read in large blocks and written through a 4096-byte buffer; both sides hand out and take
-// bytes through an inline window, so that a byte costs no virtual call.
+// read and written in blocks of 64 KiB; both sides hand out and take bytes through an inline
+// window, so that a byte costs no virtual call.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -132,8 +132,10 @@ private:
   std::string FBytes;
 };
 
-// Writes to an open file descriptor (not owned) through a 4096-byte buffer, the window; a write
-// the system refuses raises EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ".
+// Writes to an open file descriptor (not owned) through a 64 KiB buffer, the window; a write
+// the system refuses raises EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ". The system is asked to start
+// writing the bytes out to the disk as they come, so that a later flush to the disk finds
+// little left to do.
 class TFileSink final : public TByteSink {
 public:
   explicit TFileSink(int Descriptor);
@@ -142,6 +144,8 @@ public:
   std::uint64_t Position() const override { return FWritten + Used(); }
   void Patch(std::uint64_t Offset, const void* Data, std::size_t Count) override;
   void Flush() override;
+  // Starts the disk write of every byte handed on, without waiting for it.
+  void StartWriteback();
 
 protected:
   void WriteAcross(const void* Data, std::size_t Count) override;
@@ -150,8 +154,9 @@ private:
   std::size_t Used() const { return static_cast<std::size_t>(WindowNext() - FBuffer.data()); }
 
   int FDescriptor;
-  std::array<std::uint8_t, 4096> FBuffer{};
+  std::vector<std::uint8_t> FBuffer = std::vector<std::uint8_t>(64 * 1024);
   std::uint64_t FWritten = 0;
+  std::uint64_t FWritebackStarted = 0; // bytes whose disk write has been started
 };
 
 } // namespace velmora

@@ -13,9 +13,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 namespace velmora {
 
@@ -82,27 +83,63 @@ TStoredRoot ReadStoredRootFrom(TByteSource& Source) {
 } // namespace
 
 void WriteDataFile(const std::string& FileName, TComponent* Root) {
-  std::vector<char> TempName(FileName.begin(), FileName.end());
-  for (char C : std::string_view(".tmp-XXXXXX"))
-    TempName.push_back(C);
-  TempName.push_back('\0');
-  TDescriptor File(::mkstemp(TempName.data()));
-  if (File.Get() < 0)
+  TPendingDataFile(FileName, Root).Commit();
+}
+
+TPendingDataFile::TPendingDataFile(const std::string& FileName, TComponent* Root)
+    : FFileName(FileName), FTempName(FileName + ".tmp-XXXXXX") {
+  FDescriptor = ::mkstemp(FTempName.data());
+  if (FDescriptor < 0)
     throw EFCreateError(Format(SFCreateError, {FileName}));
   try {
-    TFileSink Sink(File.Get());
+    TFileSink Sink(FDescriptor);
     TStreamWriter Writer(Sink);
     Writer.WriteResource(Root);
     Sink.Flush();
-    if (::fchmod(File.Get(), ModeFor(FileName)) != 0 || ::fdatasync(File.Get()) != 0 ||
-        !File.Close())
+    if (::fchmod(FDescriptor, ModeFor(FileName)) != 0)
       throw EWriteError(SWriteError);
-    if (std::rename(TempName.data(), FileName.c_str()) != 0)
-      throw EFCreateError(Format(SFCreateError, {FileName}));
+    Sink.StartWriteback();
+    // The wait for the disk runs beside the caller, which meanwhile writes its next file; where
+    // no thread can be had, Commit waits itself.
+    FFlushed = std::async(std::launch::async | std::launch::deferred,
+                          [Descriptor = FDescriptor] { return ::fdatasync(Descriptor) == 0; });
   } catch (...) {
-    ::unlink(TempName.data());
+    Discard();
     throw;
   }
+}
+
+TPendingDataFile::TPendingDataFile(TPendingDataFile&& Other) noexcept
+    : FFileName(std::move(Other.FFileName)), FTempName(std::exchange(Other.FTempName, {})),
+      FDescriptor(std::exchange(Other.FDescriptor, -1)), FFlushed(std::move(Other.FFlushed)) {}
+
+TPendingDataFile::~TPendingDataFile() {
+  Discard();
+}
+
+void TPendingDataFile::Commit() {
+  try {
+    const int Descriptor = std::exchange(FDescriptor, -1);
+    const bool Flushed = FFlushed.get();
+    if (::close(Descriptor) != 0 || !Flushed)
+      throw EWriteError(SWriteError);
+    if (std::rename(FTempName.c_str(), FFileName.c_str()) != 0)
+      throw EFCreateError(Format(SFCreateError, {FFileName}));
+    FTempName.clear();
+  } catch (...) {
+    Discard();
+    throw;
+  }
+}
+
+void TPendingDataFile::Discard() noexcept {
+  if (FFlushed.valid())
+    FFlushed.wait();
+  if (FDescriptor >= 0)
+    ::close(std::exchange(FDescriptor, -1));
+  if (!FTempName.empty())
+    ::unlink(FTempName.c_str());
+  FTempName.clear();
 }
 
 void ReadDataFile(const std::string& FileName, TComponent* Root) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,30 @@ class TComponent;
 // was and the error is raised (EFCreateError "ﾌｧｲﾙ %s を作成できません", EWriteError
 // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree raised).
 void WriteDataFile(const std::string& FileName, TComponent* Root);
+
+// WriteDataFile in two steps, so that several files can be on their way to the disk at once:
+// the constructor writes the temporary file and starts its disk write, Commit waits for the disk
+// and renames it over FileName. Dropped before Commit, it removes the temporary file and leaves
+// FileName as it was. The errors are WriteDataFile's, each from the step that meets it.
+class TPendingDataFile {
+public:
+  TPendingDataFile(const std::string& FileName, TComponent* Root);
+  ~TPendingDataFile();
+  TPendingDataFile(TPendingDataFile&& Other) noexcept;
+  TPendingDataFile& operator=(TPendingDataFile&&) = delete;
+  TPendingDataFile(const TPendingDataFile&) = delete;
+  TPendingDataFile& operator=(const TPendingDataFile&) = delete;
+
+  void Commit();
+
+private:
+  void Discard() noexcept;
+
+  std::string FFileName;
+  std::string FTempName;
+  int FDescriptor = -1;
+  std::future<bool> FFlushed;
+};
 
 // Reads FileName into the existing Root; the stored children are created anew. Raises
 // EFOpenError "ﾌｧｲﾙ %s は開けません" and the stream's read errors.

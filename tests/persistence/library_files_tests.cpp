@@ -4,6 +4,8 @@
 #include "platform/core/exceptions.h"
 #include "tests/persistence/library_fixture.h"
 
+#include <cstdio>
+
 namespace velmora {
 namespace {
 
@@ -275,6 +277,36 @@ TEST_F(LibraryFilesTest, AFailedSaveLeavesTheFormerFileIntact) {
   Book->SetBookName("\xF0\x9F\x98\x80"); // not in code page 932
   EXPECT_THROW(Files->SaveStackRoom(), EEncodingError);
   EXPECT_EQ(Contents(), Before);
+}
+
+// Several cabinet files are on their way to the disk at once; a failure far down the list must
+// still leave every cabinet before it saved and every file after it as it was.
+TEST_F(LibraryFilesTest, AFailureInALongStackRoomSaveKeepsTheCabinetsBeforeItSavedOnly) {
+  Start();
+  std::vector<TBook*> Books;
+  for (int I = 1; I <= 14; ++I) {
+    char Name[4];
+    std::snprintf(Name, sizeof Name, "C%02d", I);
+    Books.push_back(AddBook(AddCabinet(Name), "Kokoro"));
+  }
+  Files->SaveStackRoom();
+  TDirectoryContents Before = Contents();
+  for (TBook* Book : Books)
+    Book->SetBookName("Sanshiro");
+  Books[11]->SetAuther("\xF0\x9F\x98\x80"); // not in code page 932
+  EXPECT_THROW(Files->SaveStackRoom(), EEncodingError);
+
+  TDirectoryContents After = Contents();
+  ASSERT_EQ(FileNames().size(), Before.size());
+  for (const auto& [Name, Bytes] : Before) {
+    const bool Saved = Name < "C12.CBT";
+    EXPECT_EQ(After[Name] != Bytes, Saved) << Name;
+  }
+  Start();
+  EXPECT_EQ(As<TBook>(LibraryRoot->StackRoom()->Components(10)->Components(0))->BookName(),
+            "Sanshiro");
+  EXPECT_EQ(As<TBook>(LibraryRoot->StackRoom()->Components(11)->Components(0))->BookName(),
+            "Kokoro");
 }
 
 } // namespace

@@ -58,6 +58,25 @@ TEST_F(DataFileTest, WrittenFileReadsBackAndNoTemporaryFileStays) {
   EXPECT_EQ(Stored.Name, "N11111111222233334444555555555555");
 }
 
+TEST_F(DataFileTest, PendingFileTakesThePlaceOfTheOldOnlyWhenCommitted) {
+  const std::string File = PathOf("Novels.CBT");
+  std::ofstream(File) << "the old file";
+  auto Cabinet = MakeWorkedExampleCabinet();
+  {
+    TPendingDataFile Dropped(File, Cabinet.get());
+    EXPECT_EQ(ReadFileBytes(File), "the old file");
+  }
+  EXPECT_EQ(ReadFileBytes(File), "the old file");
+  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+
+  TPendingDataFile First(File, Cabinet.get());
+  TPendingDataFile Moved(std::move(First)); // what a list of files underway does
+  EXPECT_EQ(ReadFileBytes(File), "the old file");
+  Moved.Commit();
+  EXPECT_EQ(ReadFileBytes(File), Fixture("cabinet-worked-example.CBT"));
+  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+}
+
 TEST_F(DataFileTest, FileOfManyReadBlocksReadsBackWhole) {
   const std::string File = PathOf("Big.CBT");
   std::string Expected;
