@@ -10,12 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,8 +157,15 @@ void BM_Free(benchmark::State& State) {
   }
 }
 
+// On a shared machine a run is slowed now and then by others; with repetitions, the fastest
+// run shows what the code itself takes.
+double Fastest(const std::vector<double>& Runs) {
+  return *std::min_element(Runs.begin(), Runs.end());
+}
+
 void Scales(benchmark::internal::Benchmark* Benchmark) {
   Benchmark->ArgName("scale")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+  Benchmark->ComputeStatistics("min", Fastest);
 }
 
 BENCHMARK(BM_Load)->Apply(Scales);
