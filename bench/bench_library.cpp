@@ -2,11 +2,11 @@
 // it takes; at its size and at four times its size, to show the growth.
 
 #include "bench/reference_library.h"
+#include "bench/run_benchmarks.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
 #include "platform/core/desktop.h"
-#include "platform/core/heap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -182,15 +182,9 @@ BENCHMARK(BM_Free)->Apply(Scales);
 } // namespace velmora
 
 int main(int argc, char** argv) {
-  velmora::ConfigureHeap(); // as the programs do
   velmora::InitializeDataCmpo();
   velmora::InitializeVelmora1();
   velmora::TRecordingDesktop Desktop;
   velmora::TDesktopScope Scope(Desktop);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return velmora::RunBenchmarks(argc, argv);
 }

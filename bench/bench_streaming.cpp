@@ -2,11 +2,11 @@
 // sibling and a global reference into another module: at 25,000, 100,000 and 400,000
 // components, to show that both grow linearly.
 
+#include "bench/run_benchmarks.h"
 #include "platform/classes/component.h"
 #include "platform/classes/lookup.h"
 #include "platform/classes/registry.h"
 #include "platform/classes/typinfo.h"
-#include "platform/core/heap.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/fixups.h"
@@ -165,11 +165,5 @@ BENCHMARK(BM_ReadModule)
 } // namespace velmora::bench_streaming
 
 int main(int argc, char** argv) {
-  velmora::ConfigureHeap(); // as the programs do
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return velmora::RunBenchmarks(argc, argv);
 }
