@@ -70,17 +70,21 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
   }
 }
 
-std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
-                                           const TStackRoom& StackRoom) {
+void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
+                       std::vector<std::string>& Written) {
   CheckDistinctCabinetFiles(StackRoom);
   // A few files are on their way to the disk while the next ones are written; they are put in
   // place in cabinet order, so a failure still leaves the cabinets before it written and none
   // after it.
   constexpr std::size_t FilesUnderway = 8;
-  std::deque<TPendingDataFile> Underway;
-  std::vector<std::string> Written;
+  struct TUnderway {
+    TPendingDataFile File;
+    std::string FileName;
+  };
+  std::deque<TUnderway> Underway;
   auto CommitOldest = [&] {
-    Underway.front().Commit();
+    Underway.front().File.Commit();
+    Written.push_back(std::move(Underway.front().FileName));
     Underway.pop_front();
   };
   try {
@@ -89,8 +93,8 @@ std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
       std::string FileName = CabinetFileName(Directory, *Cabinet);
       if (Underway.size() == FilesUnderway)
         CommitOldest();
-      Underway.emplace_back(PathInDirectory(Directory, FileName), Cabinet);
-      Written.push_back(std::move(FileName));
+      Underway.push_back(
+          {TPendingDataFile(PathInDirectory(Directory, FileName), Cabinet), std::move(FileName)});
     }
   } catch (...) {
     while (!Underway.empty())
@@ -99,7 +103,6 @@ std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
   }
   while (!Underway.empty())
     CommitOldest();
-  return Written;
 }
 
 } // namespace velmora

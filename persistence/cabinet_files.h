@@ -28,8 +28,9 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom);
 
 // Writes every cabinet of the stack room to its file in Directory, in order, after checking
 // that no two share a file; stops at the first cabinet that cannot be written, the ones before
-// it written. Returns the file names written.
-std::vector<std::string> WriteCabinetFiles(const std::string& Directory,
-                                           const TStackRoom& StackRoom);
+// it written. Written gets the name of each file once it is in place, also when a later cabinet
+// fails.
+void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
+                       std::vector<std::string>& Written);
 
 } // namespace velmora

@@ -77,7 +77,14 @@ void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule*
 }
 
 void TLibraryFiles::SaveStackRoom() {
-  std::vector<std::string> Written = WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom());
+  std::vector<std::string> Written;
+  try {
+    WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Written);
+  } catch (...) {
+    // What a failed save put in place is this run's too: a later save may have to remove it.
+    FCabinetFilesKnown.insert(Written.begin(), Written.end());
+    throw;
+  }
   FCabinetFilesKnown.insert(Written.begin(), Written.end());
   RemoveFormerCabinetFiles(Written);
 }

@@ -279,6 +279,19 @@ TEST_F(LibraryFilesTest, AFailedSaveLeavesTheFormerFileIntact) {
   EXPECT_EQ(Contents(), Before);
 }
 
+// A cabinet saved before a later one failed was written by this run: renamed afterwards, its file
+// under the former name must go, or it comes back as a second cabinet at the next start.
+TEST_F(LibraryFilesTest, ACabinetSavedBeforeAFailureLeavesNoFormerFileWhenRenamed) {
+  Start();
+  TCabinet* Novels = AddCabinet("Novels");
+  TBook* Broken = AddBook(AddCabinet("Poems"), "\xF0\x9F\x98\x80"); // not in code page 932
+  EXPECT_THROW(Files->SaveStackRoom(), EEncodingError);
+  Novels->SetCabinetName("Fiction");
+  Broken->SetBookName("Kokoro");
+  Files->SaveStackRoom();
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Fiction.CBT", "Poems.CBT", "Velmora.DFM"}));
+}
+
 // Several cabinet files are on their way to the disk at once; a failure far down the list must
 // still leave every cabinet before it saved and every file after it as it was.
 TEST_F(LibraryFilesTest, AFailureInALongStackRoomSaveKeepsTheCabinetsBeforeItSavedOnly) {
