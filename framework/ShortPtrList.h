@@ -2,53 +2,83 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace velmora {
 
-// A list of distinct pointers whose first InPlace entries live inside the list itself and only
-// the rest on the heap: a component mostly refers to one or two others, and walking such lists
-// while a library is freed should not cost a separate block each.
+// A list of distinct pointers, never none, whose first InPlace entries live inside the list
+// itself and only the rest in a block of their own: a component mostly refers to one or two
+// others, and walking such lists while a library is freed should cost no separate block. The
+// entries in place are packed at the front; an unused place holds none.
 template <class T, std::size_t InPlace> class TShortPtrList {
 public:
-  bool Empty() const { return FCount == 0; }
-  T* Back() const { return At(FCount - 1); }
+  bool Empty() const { return !FInPlace[0]; }
+  T* Back() const {
+    if (FMore)
+      return FMore->back();
+    std::size_t Used = InPlace;
+    while (!FInPlace[Used - 1])
+      --Used;
+    return FInPlace[Used - 1];
+  }
 
   // Appends Value unless the list already holds it.
   void AppendOnce(T* Value) {
-    for (std::size_t I = 0; I < FCount; ++I)
-      if (At(I) == Value)
+    for (T* Entry : FInPlace) {
+      if (Entry == Value)
         return;
-    if (FCount < InPlace)
-      FInPlace[FCount] = Value;
-    else
-      FMore.push_back(Value);
-    ++FCount;
+    }
+    if (FMore) {
+      for (T* Entry : *FMore)
+        if (Entry == Value)
+          return;
+      FMore->push_back(Value);
+      return;
+    }
+    for (T*& Entry : FInPlace) {
+      if (!Entry) {
+        Entry = Value;
+        return;
+      }
+    }
+    FMore = std::make_unique<std::vector<T*>>(1, Value);
   }
 
-  // Removes Value, sought from the back (entries mostly go last first); nothing when absent.
+  // Removes Value, keeping the order of the rest; nothing when absent.
   void Erase(const T* Value) {
-    for (std::size_t I = FCount; I-- > 0;) {
-      if (At(I) != Value)
+    if (FMore) {
+      for (auto It = FMore->end(); It != FMore->begin();) {
+        if (*--It != Value)
+          continue;
+        FMore->erase(It);
+        DropEmptyMore();
+        return;
+      }
+    }
+    for (std::size_t I = InPlace; I-- > 0;) {
+      if (FInPlace[I] != Value)
         continue;
-      for (; I + 1 < FCount; ++I)
-        At(I) = At(I + 1);
-      if (FCount > InPlace)
-        FMore.pop_back();
-      --FCount;
+      for (; I + 1 < InPlace; ++I)
+        FInPlace[I] = FInPlace[I + 1];
+      // The first entry of the rest moves into the last place.
+      FInPlace[InPlace - 1] = FMore ? FMore->front() : nullptr;
+      if (FMore) {
+        FMore->erase(FMore->begin());
+        DropEmptyMore();
+      }
       return;
     }
   }
 
 private:
-  T* const& At(std::size_t Index) const {
-    return Index < InPlace ? FInPlace[Index] : FMore[Index - InPlace];
+  void DropEmptyMore() {
+    if (FMore->empty())
+      FMore.reset();
   }
-  T*& At(std::size_t Index) { return Index < InPlace ? FInPlace[Index] : FMore[Index - InPlace]; }
 
   std::array<T*, InPlace> FInPlace{};
-  std::vector<T*> FMore;
-  std::size_t FCount = 0;
+  std::unique_ptr<std::vector<T*>> FMore; // none until the places are full
 };
 
 } // namespace velmora

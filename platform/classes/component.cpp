@@ -37,9 +37,11 @@ TComponent::~TComponent() {
 }
 
 void TComponent::ReleaseSilently() noexcept {
-  for (TComponent* Partner : FFreeNotifies)
-    Partner->RemoveFromFreeNotifications(this);
-  FFreeNotifies.clear();
+  if (FFreeNotifies) {
+    for (TComponent* Partner : *FFreeNotifies)
+      Partner->RemoveFromFreeNotifications(this);
+    FFreeNotifies.reset();
+  }
   if (FOwned) {
     DropNameIndex();
     while (!FOwned->Components.empty()) {
@@ -56,9 +58,9 @@ void TComponent::ReleaseSilently() noexcept {
 void TComponent::Destroy() {
   // Each partner leaves both lists before it hears of this component, so a partner that drops
   // out or is freed meanwhile is never reached again.
-  while (!FFreeNotifies.empty()) {
-    TComponent* Partner = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
+  while (FFreeNotifies && !FFreeNotifies->empty()) {
+    TComponent* Partner = FFreeNotifies->back();
+    FFreeNotifies->pop_back();
     Partner->RemoveFromFreeNotifications(this);
     Partner->Notification(this, TOperation::opRemove);
   }
@@ -146,11 +148,15 @@ void TComponent::FreeNotification(TComponent* Other) {
   // Components of one owner hear of each other's removal through that owner.
   if (FOwner && Other->FOwner == FOwner)
     return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), Other) == FFreeNotifies.end())
-    FFreeNotifies.push_back(Other);
-  if (std::find(Other->FFreeNotifies.begin(), Other->FFreeNotifies.end(), this) ==
-      Other->FFreeNotifies.end())
-    Other->FFreeNotifies.push_back(this);
+  AddToFreeNotifications(Other);
+  Other->AddToFreeNotifications(this);
+}
+
+void TComponent::AddToFreeNotifications(TComponent* Other) {
+  if (!FFreeNotifies)
+    FFreeNotifies = std::make_unique<std::vector<TComponent*>>();
+  if (std::find(FFreeNotifies->begin(), FFreeNotifies->end(), Other) == FFreeNotifies->end())
+    FFreeNotifies->push_back(Other);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* Other) {
@@ -161,9 +167,16 @@ void TComponent::RemoveFreeNotification(TComponent* Other) {
 }
 
 void TComponent::RemoveFromFreeNotifications(TComponent* Other) {
-  const auto It = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), Other);
-  if (It != FFreeNotifies.end())
-    FFreeNotifies.erase(It);
+  if (!FFreeNotifies)
+    return;
+  const auto It = std::find(FFreeNotifies->begin(), FFreeNotifies->end(), Other);
+  if (It != FFreeNotifies->end())
+    FFreeNotifies->erase(It);
+}
+
+const std::vector<TComponent*>& TComponent::FreeNotifies() const {
+  static const std::vector<TComponent*> None;
+  return FFreeNotifies ? *FFreeNotifies : None;
 }
 
 TComponent* TComponent::FindComponent(std::string_view Name) const {

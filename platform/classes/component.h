@@ -61,7 +61,7 @@ public:
   void FreeNotification(TComponent* Other);
   void RemoveFreeNotification(TComponent* Other);
   // The free-notification partners, in order of registration.
-  const std::vector<TComponent*>& FreeNotifies() const { return FFreeNotifies; }
+  const std::vector<TComponent*>& FreeNotifies() const;
 
   // The owned component of that name, ignoring case; none when absent. A hash lookup.
   TComponent* FindComponent(std::string_view Name) const;
@@ -122,6 +122,7 @@ private:
   void DropNameIndex();
   // Moves Component's entry in the index to NewName, refusing a name another one holds.
   void Rename(TComponent* Component, std::string&& NewName);
+  void AddToFreeNotifications(TComponent* Other);
   void RemoveFromFreeNotifications(TComponent* Other);
   void EraseAt(std::vector<TComponent*>& List, std::size_t Index);
   // Passes a notice on to the owned components: an insertion to those that want it, a removal
@@ -133,7 +134,8 @@ private:
   TComponent* FOwner = nullptr;
   std::string FName;
   std::unique_ptr<TOwnedComponents> FOwned; // none until the first component is inserted
-  std::vector<TComponent*> FFreeNotifies;
+  // Few components ever have a partner; the list exists only for those that do.
+  std::unique_ptr<std::vector<TComponent*>> FFreeNotifies;
   std::int32_t FTag = 0;
   unsigned FState = 0;
 };
