@@ -5,9 +5,8 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/guid.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -37,19 +36,6 @@ std::string GeneratedName() {
     if (Digit != '{' && Digit != '}' && Digit != '-')
       Name += Digit;
   return Name;
-}
-
-// The lists hold a value at most once, and components mostly go last first, so the value is
-// sought from the back: freeing many referrers of one target stays linear.
-template <class T> void EraseValue(std::vector<T*>& List, const T* Value) {
-  const auto Found = std::find(List.rbegin(), List.rend(), Value);
-  if (Found != List.rend())
-    List.erase(std::next(Found).base());
-}
-
-template <class T> void AppendOnce(std::vector<T*>& List, T* Value) {
-  if (std::find(List.begin(), List.end(), Value) == List.end())
-    List.push_back(Value);
 }
 
 } // namespace
@@ -176,24 +162,23 @@ void TDataComponent::Destroy() {
 
 // Every referrer still holding this component lets go of it through its setters; the list goes.
 void TDataComponent::ReleaseReferrers() {
-  while (!FReferrers.empty()) {
-    std::vector<TDataComponent*> Referrers;
-    Referrers.swap(FReferrers);
-    for (TDataComponent* Referrer : Referrers) {
+  while (!FReferrers.Empty()) {
+    const TShortPtrList<TDataComponent, 1> Referrers = std::exchange(FReferrers, {});
+    Referrers.ForEach([this](TDataComponent* Referrer) {
       Referrer->FReferenceTargets.Erase(this);
       ClearReferencesTo(*Referrer, this);
-    }
+    });
   }
 }
 
 void AddReferrer(TDataComponent* Target, TDataComponent* Referrer) {
-  AppendOnce(Target->FReferrers, Referrer);
+  Target->FReferrers.AppendOnce(Referrer);
   Referrer->FReferenceTargets.AppendOnce(Target);
 }
 
 void RemoveReferrer(TDataComponent* Target, TDataComponent* Referrer) {
   Referrer->FReferenceTargets.Erase(Target);
-  EraseValue(Target->FReferrers, Referrer);
+  Target->FReferrers.Erase(Referrer);
 }
 
 } // namespace velmora

@@ -59,10 +59,9 @@ public:
   TComponent* GetChildOwner() override;
 
   // The components that registered a deny-delete reference to this one, in order of
-  // registration; none until the first registration and again once it is empty.
-  const std::vector<TDataComponent*>* Referrers() const {
-    return FReferrers.empty() ? nullptr : &FReferrers;
-  }
+  // registration; empty until the first registration and again once all have gone.
+  std::vector<TDataComponent*> Referrers() const { return FReferrers.Entries(); }
+  bool HasReferrer(const TDataComponent* Referrer) const { return FReferrers.Contains(Referrer); }
 
 protected:
   // Clears the properties of the remaining referrers that still hold this component, withdraws
@@ -76,8 +75,8 @@ private:
   TRestrictionType RuleFor(const TPropInfo* Prop) const;
   void ReleaseReferrers();
 
-  // Held inline: most components are never referred to, and a list costs no extra block.
-  std::vector<TDataComponent*> FReferrers;
+  // A book is referred to by its one lending record at most, a visitor by a few.
+  TShortPtrList<TDataComponent, 1> FReferrers;
   // The components in whose Referrers this one stands, stale entries included, so that it can
   // withdraw from all of them wherever it is when it is destroyed.
   TShortPtrList<TDataComponent, 2> FReferenceTargets;

@@ -4,8 +4,6 @@
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 namespace {
@@ -24,10 +22,7 @@ template <class Visit> void ForEachInSubtree(TComponent& Root, const Visit& Visi
 
 bool IsRegisteredReferrer(TComponent& Target, const TDataComponent& Referrer) {
   const TDataComponent* Data = AsDataComponent(&Target);
-  if (!Data || !Data->Referrers())
-    return false;
-  const std::vector<TDataComponent*>& List = *Data->Referrers();
-  return std::find(List.begin(), List.end(), &Referrer) != List.end();
+  return Data && Data->HasReferrer(&Referrer);
 }
 
 // Raises "参照制約エラー" when Recipient, lying outside the freed subtree, would refuse the
@@ -56,8 +51,8 @@ void CheckRemovalNotices(TDataComponent& Freed) {
 }
 
 bool IsProtectedWithin(TComponent& Component, const TComponent& Discarded) {
-  if (const TDataComponent* Data = AsDataComponent(&Component); Data && Data->Referrers()) {
-    for (TDataComponent* Referrer : *Data->Referrers())
+  if (const TDataComponent* Data = AsDataComponent(&Component)) {
+    for (TDataComponent* Referrer : Data->Referrers())
       if (!IsWithin(Referrer, &Discarded) &&
           Referrer->GetRestriction(&Component) == TRestrictionType::rtDenyDelete)
         return true;

@@ -23,6 +23,28 @@ public:
     return FInPlace[Used - 1];
   }
 
+  bool Contains(const T* Value) const {
+    bool Found = false;
+    ForEach([&](T* Entry) { Found = Found || Entry == Value; });
+    return Found;
+  }
+  // Calls Visit with every entry, in order.
+  template <class Visit> void ForEach(const Visit& Visitor) const {
+    for (T* Entry : FInPlace) {
+      if (!Entry)
+        return;
+      Visitor(Entry);
+    }
+    if (FMore)
+      for (T* Entry : *FMore)
+        Visitor(Entry);
+  }
+  std::vector<T*> Entries() const {
+    std::vector<T*> List;
+    ForEach([&](T* Entry) { List.push_back(Entry); });
+    return List;
+  }
+
   // Appends Value unless the list already holds it.
   void AppendOnce(T* Value) {
     for (T* Entry : FInPlace) {
@@ -45,7 +67,8 @@ public:
     FMore = std::make_unique<std::vector<T*>>(1, Value);
   }
 
-  // Removes Value, keeping the order of the rest; nothing when absent.
+  // Removes Value, sought from the back (entries mostly go last first), keeping the order of the
+  // rest; nothing when absent.
   void Erase(const T* Value) {
     if (FMore) {
       for (auto It = FMore->end(); It != FMore->begin();) {

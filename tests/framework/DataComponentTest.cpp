@@ -40,8 +40,8 @@ using DataComponentReferences = FrameworkTest;
 TEST_F(DataComponentReferences, DenyDeleteReferenceRegistersTheReferrerOnce) {
   TLentBook Library;
   Library.Record->SetBook(Library.Lent);
-  ASSERT_NE(Library.Lent->Referrers(), nullptr);
-  EXPECT_EQ(*Library.Lent->Referrers(), std::vector<TDataComponent*>{Library.Record});
+  ASSERT_FALSE(Library.Lent->Referrers().empty());
+  EXPECT_EQ(Library.Lent->Referrers(), std::vector<TDataComponent*>{Library.Record});
 }
 
 TEST_F(DataComponentReferences, DiscardOfAReferencedBookIsRefusedAndChangesNothing) {
@@ -50,7 +50,7 @@ TEST_F(DataComponentReferences, DiscardOfAReferencedBookIsRefusedAndChangesNothi
   EXPECT_EQ(Messages(), std::vector<std::string>{RefusalText});
   EXPECT_EQ(Library.Shelf->ComponentCount(), 1);
   EXPECT_EQ(Library.Record->Book(), Library.Lent);
-  EXPECT_EQ(Library.Lent->Referrers()->size(), 1u);
+  EXPECT_EQ(Library.Lent->Referrers().size(), 1u);
 }
 
 TEST_F(DataComponentReferences, DiscardOfTheRecordWithdrawsItAndFreesTheBook) {
@@ -60,8 +60,8 @@ TEST_F(DataComponentReferences, DiscardOfTheRecordWithdrawsItAndFreesTheBook) {
 
   TDataComponent::Discard(Library.Record);
   EXPECT_EQ(Library.Records->ComponentCount(), 0);
-  EXPECT_EQ(Library.Lent->Referrers(), nullptr);
-  EXPECT_EQ(Visitor->Referrers(), nullptr);
+  EXPECT_TRUE(Library.Lent->Referrers().empty());
+  EXPECT_TRUE(Visitor->Referrers().empty());
 
   TDataComponent::Discard(Library.Lent);
   EXPECT_EQ(Library.Shelf->ComponentCount(), 1);
@@ -72,7 +72,7 @@ TEST_F(DataComponentReferences, MovedReferenceLeavesAStaleEntryThatDoesNotBlock)
   TLentBook Library;
   auto* Other = new TTestBook(Library.Shelf);
   Library.Record->SetBook(Other);
-  EXPECT_EQ(Library.Lent->Referrers()->size(), 1u);
+  EXPECT_EQ(Library.Lent->Referrers().size(), 1u);
 
   TDataComponent::Discard(Library.Lent);
   EXPECT_TRUE(Messages().empty());
@@ -86,8 +86,8 @@ TEST_F(DataComponentReferences, StaleEntryIsDroppedWhenTheReferrerIsFreed) {
   Library.Record->SetBook(Other);
 
   TDataComponent::Discard(Library.Record);
-  EXPECT_EQ(Library.Lent->Referrers(), nullptr);
-  EXPECT_EQ(Other->Referrers(), nullptr);
+  EXPECT_TRUE(Library.Lent->Referrers().empty());
+  EXPECT_TRUE(Other->Referrers().empty());
 }
 
 TEST_F(DataComponentReferences, DiscardOfNoneDoesNothingAndOfAFreeComponentDestroysIt) {

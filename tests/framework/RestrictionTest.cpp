@@ -104,7 +104,7 @@ TEST_P(RuleEffects, DiscardingTheBookFollowsTheRule) {
   auto* Book = new TTestBook(Root->Shelf());
   auto* Record = new TTestRecord(Root->Records());
   Record->SetBook(Book);
-  EXPECT_EQ(Book->Referrers() != nullptr, Case.Registered);
+  EXPECT_EQ(!Book->Referrers().empty(), Case.Registered);
 
   TDataComponent::Discard(Book);
   EXPECT_EQ(Root->Shelf()->ComponentCount(), Case.BookDestroyed ? 0 : 1);

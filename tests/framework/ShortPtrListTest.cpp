@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@ namespace {
 
 int Items[6];
 
-// The list's entries, as indexes into Items, taken from the back as the framework does.
+// The list's entries, as indexes into Items, taken from the back as the framework does; the
+// list is empty afterwards.
 std::vector<int> Entries(TShortPtrList<int, 2>& List) {
   std::vector<int> Found;
   while (!List.Empty()) {
@@ -42,7 +44,16 @@ TEST_P(ShortPtrListTest, KeepsDistinctEntriesInOrderAcrossThePlacesAndTheRest) {
     List.AppendOnce(&Items[Index]);
   for (int Index : GetParam().Erased)
     List.Erase(&Items[Index]);
-  EXPECT_EQ(Entries(List), GetParam().Left);
+  const std::vector<int>& Left = GetParam().Left;
+  std::vector<int*> Expected;
+  for (int Index : Left)
+    Expected.push_back(&Items[Index]);
+  EXPECT_EQ(List.Entries(), Expected);
+  for (int Index = 0; Index < 5; ++Index) {
+    EXPECT_EQ(List.Contains(&Items[Index]), std::count(Left.begin(), Left.end(), Index) == 1)
+        << Index;
+  }
+  EXPECT_EQ(Entries(List), Left);
   // Emptied, it takes entries again from the first place on.
   List.AppendOnce(&Items[5]);
   EXPECT_EQ(Entries(List), std::vector<int>{5});

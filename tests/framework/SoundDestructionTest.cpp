@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TOrderCase{"RecordsBeforeShelf",
                                  [](TLentBook& L) {
                                    L.Records->Free();
-                                   EXPECT_EQ(L.Lent->Referrers(), nullptr);
+                                   EXPECT_TRUE(L.Lent->Referrers().empty());
                                    L.Shelf->Free();
                                  }},
                       TOrderCase{"ShelfBeforeRecords",
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TOrderCase{"ReferrerBeforeTarget",
                                  [](TLentBook& L) {
                                    L.Record->Free();
-                                   EXPECT_EQ(L.Lent->Referrers()->size(), 1u);
+                                   EXPECT_EQ(L.Lent->Referrers().size(), 1u);
                                    L.Lent->Free();
                                  }},
                       TOrderCase{"TargetBeforeReferrer",
@@ -160,7 +160,7 @@ TEST_P(UnregisteredDenyDelete, ErrorIsRaisedBeforeAnythingIsDestroyed) {
   // The bystander's rtNone reference would be cleared by a notice sent before the error.
   Bystander->SetBook(Library.Lent);
   SetRule(*Library.Records, "Visitor", TRestrictionType::rtDenyDelete);
-  ASSERT_EQ(Referred->Referrers(), nullptr);
+  ASSERT_TRUE(Referred->Referrers().empty());
 
   try {
     Case.Free(Library, *Target);

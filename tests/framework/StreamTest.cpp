@@ -172,8 +172,8 @@ TEST_F(DataComponentStreams, ReferenceIntoAnotherFileIsResolvedThroughFindModule
   ASSERT_EQ(Read->ComponentCount(), 1);
   auto* Record = static_cast<TTestRecord*>(Read->GetDataComponent(0));
   EXPECT_EQ(Record->Book(), Book);
-  ASSERT_NE(Book->Referrers(), nullptr);
-  EXPECT_EQ(*Book->Referrers(), std::vector<TDataComponent*>{Record});
+  ASSERT_FALSE(Book->Referrers().empty());
+  EXPECT_EQ(Book->Referrers(), std::vector<TDataComponent*>{Record});
 }
 
 } // namespace
