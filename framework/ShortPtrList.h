@@ -29,15 +29,15 @@ public:
     return Found;
   }
   // Calls Visit with every entry, in order.
-  template <class Visit> void ForEach(const Visit& Visitor) const {
+  template <class TVisit> void ForEach(const TVisit& Visit) const {
     for (T* Entry : FInPlace) {
       if (!Entry)
         return;
-      Visitor(Entry);
+      Visit(Entry);
     }
     if (FMore)
       for (T* Entry : *FMore)
-        Visitor(Entry);
+        Visit(Entry);
   }
   std::vector<T*> Entries() const {
     std::vector<T*> List;
@@ -47,14 +47,9 @@ public:
 
   // Appends Value unless the list already holds it.
   void AppendOnce(T* Value) {
-    for (T* Entry : FInPlace) {
-      if (Entry == Value)
-        return;
-    }
+    if (Contains(Value))
+      return;
     if (FMore) {
-      for (T* Entry : *FMore)
-        if (Entry == Value)
-          return;
       FMore->push_back(Value);
       return;
     }
