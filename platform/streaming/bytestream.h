@@ -144,13 +144,13 @@ public:
   std::uint64_t Position() const override { return FWritten + Used(); }
   void Patch(std::uint64_t Offset, const void* Data, std::size_t Count) override;
   void Flush() override;
-  // Starts the disk write of every byte handed on, without waiting for it.
-  void StartWriteback();
 
 protected:
   void WriteAcross(const void* Data, std::size_t Count) override;
 
 private:
+  // Starts the disk write of every byte handed on, without waiting for it.
+  void StartWriteback();
   std::size_t Used() const { return static_cast<std::size_t>(WindowNext() - FBuffer.data()); }
 
   int FDescriptor;

@@ -98,7 +98,6 @@ TPendingDataFile::TPendingDataFile(const std::string& FileName, TComponent* Root
     Sink.Flush();
     if (::fchmod(FDescriptor, ModeFor(FileName)) != 0)
       throw EWriteError(SWriteError);
-    Sink.StartWriteback();
     // The wait for the disk runs beside the caller, which meanwhile writes its next file; where
     // no thread can be had, Commit waits itself.
     FFlushed = std::async(std::launch::async | std::launch::deferred,
