@@ -1,10 +1,12 @@
 #include "platform/classes/typinfo.h"
 
+#include "platform/classes/component.h"
 #include "platform/classes/messages.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
 
 #include <bit>
+#include <stdexcept>
 
 namespace velmora {
 
@@ -21,6 +23,9 @@ TTypeInfo TTypeInfo::Enumeration(std::string_view Name,
 }
 
 TTypeInfo TTypeInfo::Set(std::string_view Name, const TTypeInfo& ElementType) {
+  // A class table that declares such a set is wrong, not the data read into it.
+  if (ElementType.Kind() != TTypeKind::tkEnumeration || ElementType.EnumNames().size() > 32)
+    throw std::invalid_argument("a set type needs an enumeration of at most 32 values");
   TTypeInfo Info(TTypeKind::tkSet, Name);
   Info.FCompType = &ElementType;
   return Info;
@@ -178,6 +183,24 @@ std::string_view TClassInfo::MethodName(const TMethodEntry* Code) const {
       if (&Entry == Code)
         return Entry.Name;
   return {};
+}
+
+const TFieldEntry* TClassInfo::FindField(std::string_view Name) const {
+  for (TClass Class = this; Class; Class = Class->Parent)
+    for (const TFieldEntry& Entry : Class->Fields)
+      if (SameText(Entry.Name, Name))
+        return &Entry;
+  return nullptr;
+}
+
+bool TFieldEntry::CanHold(const TComponent* Value) const {
+  return !Value || Value->InheritsFrom(FieldClass());
+}
+
+void TFieldEntry::Set(TObject* Instance, TComponent* Value) const {
+  if (!CanHold(Value))
+    typinfo_detail::RaisePropertyType();
+  FSet(Instance, Value);
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const {
