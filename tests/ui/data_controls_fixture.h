@@ -3,9 +3,13 @@
 // What the data-control tests share: a peer that records what it was told, a component whose
 // published handlers log their runs, and the recording desktop that catches error boxes.
 
+#include "platform/classes/registry.h"
 #include "platform/classes/typinfo.h"
 #include "platform/core/desktop.h"
+#include "platform/streaming/datafile.h"
+#include "platform/streaming/textform.h"
 #include "platform/ui/control.h"
+#include "platform/ui/form.h"
 #include "platform/ui/peer.h"
 #include "platform/ui/tree_view.h"
 
@@ -73,6 +77,24 @@ inline const TClassInfo& THandlers::StaticClassInfo() {
                                      .Build();
   return Info;
 }
+
+// A form holding the controls of a test, written out and read back into a new form, as a form
+// file is; Text is what the written form says.
+struct TStoredForm {
+  explicit TStoredForm(TForm& Form)
+      : Bytes(WriteDataBytes(&Form)), Text(DataFileToText(Bytes)), Read(new TForm(nullptr)) {
+    ReadDataBytes(Bytes, Read.get());
+  }
+  template <class T> T* Control(const char* Name) const {
+    TComponent* Found = Read->FindComponent(Name);
+    EXPECT_TRUE(Found && Found->Is<T>()) << Name << " was not read back";
+    return Found && Found->Is<T>() ? static_cast<T*>(Found) : nullptr;
+  }
+
+  std::string Bytes;
+  std::string Text;
+  TOwned<TForm> Read;
+};
 
 // Error boxes land in Desk while a test runs.
 class DataControlTest : public ::testing::Test {

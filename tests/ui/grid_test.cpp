@@ -233,5 +233,40 @@ TEST_F(GridTest, ColumnWidthsFollowTheDefaultUntilSet) {
   EXPECT_THROW(Grid->ColWidths(3), EInvalidGridOperation);
 }
 
+
+TEST_F(GridTest, StoredSettingsReadBackInTheirOrder) {
+  RegisterClasses({ClassOf<TForm>(), ClassOf<TStringGrid>()});
+  TOwned<TForm> Form(new TForm(nullptr));
+  Form->SetName("GridForm");
+  auto* Stored = new TStringGrid(Form.get());
+  Stored->SetName("StringGrid1");
+  Stored->SetParent(Form.get());
+  Stored->SetColCount(2);
+  Stored->SetDefaultColWidth(175);
+  Stored->SetFixedCols(0);
+  Stored->SetRowCount(1); // the title row alone: no fixed row is left
+  TGridOptions Options = Stored->Options();
+  Options.Include(TGridOption::goColSizing).Include(TGridOption::goRowSelect);
+  Stored->SetOptions(Options);
+
+  const TStoredForm Written(*Form);
+  EXPECT_NE(Written.Text.find("ColCount = 2\n    DefaultColWidth = 175\n    FixedCols = 0\n"
+                              "    RowCount = 1\n    FixedRows = 0\n    Options = [goFixedVertLine, "
+                              "goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, "
+                              "goColSizing, goRowSelect]\n"),
+            std::string::npos)
+      << Written.Text;
+  const TStringGrid* Read = Written.Control<TStringGrid>("StringGrid1");
+  ASSERT_TRUE(Read);
+  EXPECT_EQ(Read->Parent(), Written.Read.get());
+  EXPECT_EQ(Read->ColCount(), 2);
+  EXPECT_EQ(Read->FixedCols(), 0);
+  EXPECT_EQ(Read->RowCount(), 1);
+  EXPECT_EQ(Read->FixedRows(), 0);
+  EXPECT_EQ(Read->DefaultColWidth(), 175);
+  EXPECT_EQ(Read->Options(), Options);
+  EXPECT_EQ(Read->Row(), 0);
+}
+
 } // namespace
 } // namespace velmora::data_controls_test

@@ -134,6 +134,52 @@ TEST_F(ListBoxTest, ItemsCarryTheirObjects) {
   EXPECT_EQ(Texts(*Other->Items()), Texts(*List->Items()));
 }
 
+TEST_F(DataControlTest, ListSettingsAndItemsReadBack) {
+  RegisterClasses({ClassOf<TForm>(), ClassOf<TListBox>(), ClassOf<TComboBox>(),
+                   ClassOf<TFileListBox>()});
+  TOwned<TForm> Form(new TForm(nullptr));
+  Form->SetName("ListForm");
+  auto* List = new TListBox(Form.get());
+  List->SetName("ListBox1");
+  List->SetParent(Form.get());
+  List->SetItemHeight(15);
+  List->SetSorted(true);
+  List->Items()->Add("書架B");
+  List->Items()->Add("書架A");
+  auto* Combo = new TComboBox(Form.get());
+  Combo->SetName("ComboBox1");
+  Combo->SetParent(Form.get());
+  Combo->SetStyle(TComboBoxStyle::csDropDownList);
+  Combo->Items()->Add("一");
+  Combo->Items()->Add("二");
+  Combo->SetItemIndex(1);
+  auto* Files = new TFileListBox(Form.get());
+  Files->SetName("FileListBox1");
+  Files->SetParent(Form.get());
+  Files->SetMask("*.CBT");
+  Files->SetVisible(false);
+
+  const TStoredForm Written(*Form);
+  EXPECT_NE(Written.Text.find("ItemHeight = 15\n    Items.Strings = (\n      '書架A'\n      '書架B')\n"
+                              "    Sorted = True\n"),
+            std::string::npos)
+      << Written.Text;
+  const auto* ListRead = Written.Control<TListBox>("ListBox1");
+  const auto* ComboRead = Written.Control<TComboBox>("ComboBox1");
+  const auto* FilesRead = Written.Control<TFileListBox>("FileListBox1");
+  ASSERT_TRUE(ListRead && ComboRead && FilesRead);
+  EXPECT_EQ(Texts(*ListRead->Items()), (std::vector<std::string>{"書架A", "書架B"}));
+  EXPECT_TRUE(ListRead->Sorted());
+  EXPECT_EQ(ListRead->ItemHeight(), 15);
+  EXPECT_EQ(ListRead->ItemIndex(), -1);
+  EXPECT_EQ(ComboRead->Style(), TComboBoxStyle::csDropDownList);
+  EXPECT_EQ(ComboRead->ItemIndex(), 1);
+  EXPECT_EQ(ComboRead->Text(), "二");
+  EXPECT_EQ(FilesRead->Mask(), "*.CBT");
+  EXPECT_FALSE(FilesRead->Visible());
+  EXPECT_EQ(FilesRead->Items()->Count(), 0);
+}
+
 class ComboBoxTest : public DataControlTest {
 protected:
   ComboBoxTest() : Combo(new TComboBox(nullptr)) {

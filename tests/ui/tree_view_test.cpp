@@ -172,6 +172,29 @@ TEST_F(TreeViewTest, FreeingTheViewFiresNothing) {
   EXPECT_TRUE(Handlers.Log.empty());
 }
 
+TEST_F(DataControlTest, TreeSettingsReadBack) {
+  RegisterClasses({ClassOf<TForm>(), ClassOf<TTreeView>()});
+  TOwned<TForm> Form(new TForm(nullptr));
+  Form->SetName("TreeForm");
+  auto* Tree = new TTreeView(Form.get());
+  Tree->SetName("TreeView1");
+  Tree->SetParent(Form.get());
+  Tree->SetAlign(TAlign::alLeft);
+  Tree->SetReadOnly(true);
+  Tree->SetIndent(19);
+  Tree->Items()->Add(nullptr, "not stored");
+
+  const TStoredForm Written(*Form);
+  EXPECT_NE(Written.Text.find("Align = alLeft\n    Indent = 19\n    ReadOnly = True\n"),
+            std::string::npos)
+      << Written.Text;
+  const auto* Read = Written.Control<TTreeView>("TreeView1");
+  ASSERT_TRUE(Read);
+  EXPECT_TRUE(Read->ReadOnly());
+  EXPECT_EQ(Read->Align(), TAlign::alLeft);
+  EXPECT_EQ(Read->Items()->Count(), 0);
+}
+
 TEST(TreeViewDepthTest, DeepChainIsNumberedAndFreedWithoutRecursion) {
   TOwned<TTreeView> Tree(new TTreeView(nullptr));
   TTreeNodes& Nodes = *Tree->Items();
