@@ -1,6 +1,7 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -11,6 +12,13 @@
 namespace velmora {
 
 using namespace classes_messages;
+
+namespace {
+
+// Kept apart from the public state flags: Destroy has run or is running in the destructor.
+constexpr unsigned DestroyDone = 1u << 31;
+
+} // namespace
 
 const TClassInfo& TComponent::StaticClassInfo() {
   static const TClassInfo Info =
@@ -98,7 +106,19 @@ TComponent::TComponent(TComponent* Owner) {
 }
 
 TComponent::~TComponent() {
+  DestroyUnlessFreed();
   ReleaseSilently();
+}
+
+void TComponent::DestroyUnlessFreed() noexcept {
+  if (FState & DestroyDone)
+    return;
+  FState |= DestroyDone;
+  try {
+    Destroy();
+  } catch (...) {
+    // The destructor goes on regardless; ReleaseSilently lets go of what is left.
+  }
 }
 
 void TComponent::ReleaseSilently() noexcept {
@@ -129,11 +149,14 @@ void TComponent::Destroy() {
     Partner->RemoveFromFreeNotifications(this);
     Partner->Notification(this, TOperation::opRemove);
   }
-  Destroying();
-  DestroyComponents();
-  if (FOwner)
-    FOwner->RemoveComponent(this);
+  {
+    const TDestroyingState State(*this);
+    DestroyComponents();
+    if (FOwner)
+      FOwner->RemoveComponent(this);
+  }
   TPersistent::Destroy();
+  FState |= DestroyDone;
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -205,6 +228,24 @@ void TComponent::Destroying() {
   if (FOwned)
     for (TComponent* Component : FOwned->Components)
       Component->Destroying();
+}
+
+void TComponent::CancelDestroying() noexcept {
+  FState &= ~static_cast<unsigned>(TComponentStateFlag::csDestroying);
+  if (FOwned)
+    for (TComponent* Component : FOwned->Components)
+      Component->CancelDestroying();
+}
+
+TDestroyingState::TDestroyingState(TComponent& Component)
+    : FComponent(Component), FHadIt(Component.HasState(TComponentStateFlag::csDestroying)),
+      FUncaught(std::uncaught_exceptions()) {
+  Component.Destroying();
+}
+
+TDestroyingState::~TDestroyingState() {
+  if (!FHadIt && std::uncaught_exceptions() > FUncaught)
+    FComponent.CancelDestroying();
 }
 
 void TComponent::FreeNotification(TComponent* Other) {
@@ -391,6 +432,15 @@ void TComponent::Detach(TComponent* Component) {
   if (Listener != Listeners.rend())
     EraseAt(Listeners, static_cast<std::size_t>(Listeners.rend() - Listener - 1));
   Component->FOwner = nullptr;
+  ClearField(Component);
+}
+
+void TComponent::ClearField(TComponent* Component) noexcept {
+  if (Component->FName.empty())
+    return;
+  const TFieldEntry* Field = ClassType()->FindField(Component->FName);
+  if (Field && Field->Get(this) == Component)
+    Field->FSet(this, nullptr);
 }
 
 void TComponent::EraseAt(std::vector<TComponent*>& List, std::size_t Index) {
