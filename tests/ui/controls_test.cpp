@@ -114,5 +114,91 @@ TEST_F(ControlsTest, AControlCannotBecomeItsOwnParent) {
   EXPECT_EQ(Form->Panel1->Parent(), Form.get());
 }
 
+// Records what a control tells its screen peer.
+class TRecordingPeer : public TControlPeer {
+public:
+  void Changed(const TPeerNotice& Notice) override { Notices.push_back(Notice.What); }
+  void ControlDestroyed() noexcept override { Destroyed = true; }
+  std::vector<TPeerChange> Notices;
+  bool Destroyed = false;
+};
+
+TEST_F(ControlsTest, APeerHearsOfEveryChangeTheProgramMakes) {
+  using F = TEveryControlForm;
+  const struct {
+    const char* Name;
+    TControl* (*Watched)(F&);
+    void (*Change)(F&);
+    std::vector<TPeerChange> Expected;
+  } Cases[] = {
+      {"caption",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.OKBtn->SetCaption("保存"); },
+       {TPeerChange::Text}},
+      {"same caption",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.OKBtn->SetCaption("OK"); },
+       {}},
+      {"bounds",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.OKBtn->SetLeft(1); },
+       {TPeerChange::Bounds}},
+      {"hidden",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.OKBtn->Hide(); },
+       {TPeerChange::Visible}},
+      {"disabled",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.OKBtn->SetEnabled(false); },
+       {TPeerChange::Enabled}},
+      {"own font",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.OKBtn->Font()->SetHeight(-20); },
+       {TPeerChange::Font}},
+      {"parent's font",
+       [](F& f) -> TControl* { return f.OKBtn; },
+       [](F& f) { f.Font()->SetName("IPAPGothic"); },
+       {TPeerChange::Font}},
+      {"sibling checked",
+       [](F& f) -> TControl* { return f.RadioButton1; },
+       [](F& f) { f.RadioButton2->SetChecked(true); },
+       {TPeerChange::Checked}},
+      {"memo line",
+       [](F& f) -> TControl* { return f.Memo1; },
+       [](F& f) { f.Memo1->Lines()->Add("x"); },
+       {TPeerChange::ItemInserted}},
+      {"child added",
+       [](F& f) -> TControl* { return f.Panel1; },
+       [](F& f) { (new TLabel(&f))->SetParent(f.Panel1); },
+       {TPeerChange::Children}},
+      {"page",
+       [](F& f) -> TControl* { return f.PageControl1; },
+       [](F& f) { f.PageControl1->SetActivePageIndex(0); },
+       {TPeerChange::ActivePage}},
+      {"focus",
+       [](F& f) -> TControl* { return &f; },
+       [](F& f) { f.Memo1->SetFocus(); },
+       {TPeerChange::ActiveControl}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TOwned<F> Fresh(new F(nullptr));
+    TRecordingPeer Peer;
+    TControl* Control = Case.Watched(*Fresh);
+    Control->SetPeer(&Peer);
+    Case.Change(*Fresh);
+    EXPECT_EQ(Peer.Notices, Case.Expected);
+    Control->SetPeer(nullptr);
+  }
+}
+
+TEST_F(ControlsTest, AFreedControlLetsItsPeerGo) {
+  TRecordingPeer Peer;
+  Form->OKBtn->SetPeer(&Peer);
+  Form->OKBtn->Free();
+  EXPECT_TRUE(Peer.Destroyed);
+  EXPECT_EQ(Form->OKBtn, nullptr); // the field let go of it
+}
+
 } // namespace
 } // namespace velmora::ui_test

@@ -18,15 +18,23 @@ struct TModalCase {
 
 TEST_F(ModalTest, TheScriptEndsTheModalRunWithTheResultItGave) {
   const TModalCase Cases[] = {
-      {"OK button's modal result", [](TEveryControlForm& F) { F.OKBtn->Click(); }, mrOk,
+      {"OK button's modal result",
+       [](TEveryControlForm& F) { F.OKBtn->Click(); },
+       mrOk,
        {"OKBtnClick"}},
       {"Cancel button", [](TEveryControlForm& F) { F.CancelBtn->Click(); }, mrCancel, {}},
-      {"Esc clicks the Cancel button", [](TEveryControlForm& F) { F.UserPressEsc(); }, mrCancel,
+      {"Esc clicks the Cancel button",
+       [](TEveryControlForm& F) { F.UserPressEsc(); },
+       mrCancel,
        {}},
-      {"Enter clicks the Default button", [](TEveryControlForm& F) { F.UserPressEnter(); }, mrOk,
+      {"Enter clicks the Default button",
+       [](TEveryControlForm& F) { F.UserPressEnter(); },
+       mrOk,
        {"OKBtnClick"}},
       {"close box", [](TEveryControlForm& F) { F.Close(); }, mrCancel, {}},
-      {"result set by the program", [](TEveryControlForm& F) { F.SetModalResult(mrYes); }, mrYes,
+      {"result set by the program",
+       [](TEveryControlForm& F) { F.SetModalResult(mrYes); },
+       mrYes,
        {}},
       {"disabled Cancel button leaves Esc to nothing",
        [](TEveryControlForm& F) {
@@ -65,8 +73,7 @@ TEST_F(ModalTest, AFormRunsModallyAgainAfterItsRunEnded) {
   });
   EXPECT_EQ(Form->ShowModal(), mrOk);
   EXPECT_EQ(Form->ShowModal(), mrCancel);
-  EXPECT_EQ(Desk.ModalRuns(),
-            (std::vector<std::string>{"TEveryControlForm", "TEveryControlForm"}));
+  EXPECT_EQ(Desk.ModalRuns(), (std::vector<std::string>{"TEveryControlForm", "TEveryControlForm"}));
 }
 
 TEST_F(ModalTest, ShowingAFormModallyWhileItIsShownIsRefused) {
