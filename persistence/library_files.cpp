@@ -17,12 +17,12 @@ std::string TLibraryFiles::PathOf(std::string_view FileName) const {
   return PathInDirectory(FDirectory, FileName);
 }
 
-void TLibraryFiles::Load(TFreshStart FreshStart) {
+void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListCabinets) {
   FFreshStartDone = false;
   FCabinetFilesRead.clear();
   LibraryRoot = new TVelmora(nullptr);
   ReadRootFile(FreshStart);
-  ReadCabinetFiles();
+  ReadCabinetFiles(ListCabinets);
   ReadListFile(VisitorListFileName, LibraryRoot->VisitorList());
   ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList());
 }
@@ -61,8 +61,10 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
   KeepListsSet();
 }
 
-void TLibraryFiles::ReadCabinetFiles() {
-  for (const std::string& FileName : ListCabinetFiles(FDirectory)) {
+void TLibraryFiles::ReadCabinetFiles(const TCabinetFileLister& ListCabinets) {
+  const std::vector<std::string> FileNames =
+      ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
+  for (const std::string& FileName : FileNames) {
     TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
     ReadDataFile(PathOf(FileName), Cabinet);
     FCabinetFilesKnown.insert(FileName);

@@ -3,6 +3,7 @@
 // The data files of one library directory: the start-up load into LibraryRoot and the three
 // saves the windows call.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ enum class TFreshStart {
   WriteRootFile, // the program: the new root file is written
   InMemoryOnly,  // an inspection: nothing is written
 };
+
+// Lists the cabinet files that the start-up reads, as file names in Directory, in reading order.
+using TCabinetFileLister = std::function<std::vector<std::string>(const std::string& Directory)>;
 
 // A cabinet file read by the start-up, and the name its cabinet bears after the read.
 struct TCabinetFileRead {
@@ -34,8 +38,10 @@ public:
   // The start-up sequence: creates LibraryRoot (which must be none), reads the root file or on
   // a fresh start names the root and writes it, reads every cabinet file into a new cabinet,
   // then the visitor file and the lending file. An error ends the sequence at that step and is
-  // passed on; what was read until then stays in LibraryRoot.
-  void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile);
+  // passed on; what was read until then stays in LibraryRoot. ListCabinets names the cabinet
+  // files (by default ListCabinetFiles; the main window lists them through its file list box).
+  void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile,
+            const TCabinetFileLister& ListCabinets = {});
   // Whether the last Load found no root file.
   bool FreshStartDone() const { return FFreshStartDone; }
   const std::vector<TCabinetFileRead>& CabinetFilesRead() const { return FCabinetFilesRead; }
@@ -48,7 +54,7 @@ public:
 
 private:
   void ReadRootFile(TFreshStart FreshStart);
-  void ReadCabinetFiles();
+  void ReadCabinetFiles(const TCabinetFileLister& ListCabinets);
   void ReadListFile(const std::string& FileName, TCollectionModule* List);
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
 
