@@ -5,6 +5,7 @@
 #include "platform/core/convert.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
+#include "platform/ui/form.h"
 
 #include <cstdint>
 
@@ -43,7 +44,7 @@ std::string ClassText(TComponent* Instance, const TPropInfo* PropInfo) {
 // form's handlers are its methods; otherwise the owner's, the form a control sits on. A
 // component without an owner has only its own class to ask.
 TClass HandlerClass(TComponent* Instance) {
-  if (Instance->Owner())
+  if (!Instance->Is<TForm>() && Instance->Owner())
     return Instance->Owner()->ClassType();
   return Instance->ClassType();
 }
