@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 namespace velmora {
@@ -71,5 +72,8 @@ template <class T> T* As(TObject* Object) {
 struct TFreeDeleter {
   void operator()(TObject* Object) const { Free(Object); }
 };
+
+// The owning pointer for a component or object that has no owner: freed through Free().
+template <class T> using TOwned = std::unique_ptr<T, TFreeDeleter>;
 
 } // namespace velmora
