@@ -242,6 +242,19 @@ void TComponent::ReadState(TReader& Reader) {
   Reader.ReadData(this);
 }
 
+void TComponent::DefineProperties(TFiler& Filer) {
+  TPersistent::DefineProperties(Filer);
+  // A control keeps its position in published properties of its own.
+  const bool Positioned = !HasParent();
+  Filer.DefineProperty(
+      "Left", [this](TReader& Reader) { FDesignLeft = Reader.ReadInteger(); },
+      [this](TWriter& Writer) { Writer.WriteInteger(FDesignLeft); },
+      Positioned && FDesignLeft != 0);
+  Filer.DefineProperty(
+      "Top", [this](TReader& Reader) { FDesignTop = Reader.ReadInteger(); },
+      [this](TWriter& Writer) { Writer.WriteInteger(FDesignTop); }, Positioned && FDesignTop != 0);
+}
+
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent)
     RemoveFreeNotification(AComponent);

@@ -76,6 +76,21 @@ public:
   virtual TComponent* GetChildOwner();
   virtual void ReadState(TReader& Reader);
 
+  // The parent: the component whose record encloses this one in a stream, which need not be
+  // its owner. Plain components have none; controls answer their parent control.
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  // Called by the reader before the component's properties are read.
+  virtual void SetParentComponent(TComponent*) {}
+
+  // Where a component without a parent sits on its form while the form is designed; stored as
+  // the own values "Left" and "Top".
+  std::int32_t DesignLeft() const { return FDesignLeft; }
+  void SetDesignLeft(std::int32_t Value) { FDesignLeft = Value; }
+  std::int32_t DesignTop() const { return FDesignTop; }
+  void SetDesignTop(std::int32_t Value) { FDesignTop = Value; }
+  void DefineProperties(TFiler& Filer) override;
+
   // Received for every component inserted into or removed from the owner (passed on to all
   // owned components) and for the removal of free-notification partners.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
@@ -138,6 +153,8 @@ private:
   std::unique_ptr<std::vector<TComponent*>> FFreeNotifies;
   std::int32_t FTag = 0;
   unsigned FState = 0;
+  std::int32_t FDesignLeft = 0;
+  std::int32_t FDesignTop = 0;
 };
 
 } // namespace velmora

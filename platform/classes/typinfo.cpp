@@ -1,5 +1,6 @@
 #include "platform/classes/typinfo.h"
 
+#include "platform/classes/component.h"
 #include "platform/classes/messages.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
@@ -178,6 +179,24 @@ std::string_view TClassInfo::MethodName(const TMethodEntry* Code) const {
       if (&Entry == Code)
         return Entry.Name;
   return {};
+}
+
+const TFieldEntry* TClassInfo::FindField(std::string_view Name) const {
+  for (TClass Class = this; Class; Class = Class->Parent)
+    for (const TFieldEntry& Entry : Class->Fields)
+      if (SameText(Entry.Name, Name))
+        return &Entry;
+  return nullptr;
+}
+
+bool TFieldEntry::CanHold(const TComponent* Value) const {
+  return !Value || Value->InheritsFrom(FieldClass());
+}
+
+void TFieldEntry::Set(TObject* Instance, TComponent* Value) const {
+  if (!CanHold(Value))
+    typinfo_detail::RaisePropertyType();
+  FSet(Instance, Value);
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const {

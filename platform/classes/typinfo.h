@@ -175,6 +175,21 @@ struct TPropInfo {
   bool IsWritable() const;
 };
 
+// A published field: a member of the class that points to a component of its class, set by name
+// when a stream creates a component the class's instance owns (a form's control fields).
+struct TFieldEntry {
+  std::string Name;
+  TClass (*FieldClass)() = nullptr; // the class the field can hold
+
+  TComponent* Get(TObject* Instance) const { return FGet(Instance); }
+  // A component of another class raises EPropertyError; none clears the field.
+  void Set(TObject* Instance, TComponent* Value) const;
+  bool CanHold(const TComponent* Value) const;
+
+  std::function<TComponent*(TObject*)> FGet;
+  std::function<void(TObject*, TComponent*)> FSet; // Value already checked
+};
+
 struct TPropOptions {
   std::int32_t Default = NoDefault;
   bool Stored = true;
@@ -191,6 +206,7 @@ struct TClassInfo {
   TItemFactory CreateItem = nullptr;           // classes derived from TCollectionItem
   std::vector<TPropInfo> OwnProperties;        // as declared by this class
   std::vector<TMethodEntry> Methods;           // published methods of this class
+  std::vector<TFieldEntry> Fields;             // published fields of this class
 
   // All published properties, ancestors' first; a redeclared property keeps its place and the
   // derived declaration is the one used.
@@ -201,6 +217,8 @@ struct TClassInfo {
   // Published methods, searching the class and then its ancestors.
   const TMethodEntry* MethodAddress(std::string_view Name) const;
   std::string_view MethodName(const TMethodEntry* Code) const; // empty when not found
+  // Published fields by name ignoring case, searching the class and then its ancestors.
+  const TFieldEntry* FindField(std::string_view Name) const;
   // Exact (case-sensitive) property lookup; none when absent.
   const TPropInfo* FindProperty(std::string_view Name) const;
   // Case-insensitive property lookup, as the stream reader matches stored names.

@@ -5,6 +5,7 @@
 
 #include "platform/classes/typinfo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -116,9 +117,12 @@ template <class E> struct TOrdinal<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class E> struct TOrdinal<TSet<E>> {
   static constexpr bool IsOrdinal = true;
   static std::int64_t ToOrd(TSet<E> Value) { return Value.Bits; }
-  static TSet<E> FromOrd(std::int64_t Value, const TTypeInfo&) {
+  // Only the bits of elements the enumeration names.
+  static TSet<E> FromOrd(std::int64_t Value, const TTypeInfo& Type) {
+    const std::size_t Count = Type.CompType()->EnumNames().size();
     TSet<E> Result;
-    Result.Bits = static_cast<std::uint32_t>(CheckedOrdinal(Value, 0, UINT32_MAX));
+    Result.Bits = static_cast<std::uint32_t>(
+        CheckedOrdinal(Value, 0, (std::int64_t{1} << std::min<std::size_t>(Count, 32)) - 1));
     return Result;
   }
 };
@@ -264,6 +268,23 @@ public:
     Entry.Invoke = reinterpret_cast<void (*)()>(&typinfo_detail::InvokeHandler<C, Args...>);
     Entry.Handler = static_cast<void (C::*)(Args...)>(Handler);
     FInfo.Methods.push_back(std::move(Entry));
+    return *this;
+  }
+
+  // A published field: a member of C pointing to a component of class T.
+  template <class B, class T> TClassBuilder& Field(std::string_view Name, T* B::*Member) {
+    static_assert(std::is_base_of_v<B, C>, "the field belongs to another class");
+    static_assert(std::is_base_of_v<TComponent, T>, "a field holds a component");
+    TFieldEntry Entry;
+    Entry.Name = Name;
+    Entry.FieldClass = +[]() -> TClass { return &T::StaticClassInfo(); };
+    Entry.FGet = [Member](TObject* Instance) -> TComponent* {
+      return typinfo_detail::Self<C>(Instance)->*Member;
+    };
+    Entry.FSet = [Member](TObject* Instance, TComponent* Value) {
+      typinfo_detail::Self<C>(Instance)->*Member = static_cast<T*>(Value);
+    };
+    FInfo.Fields.push_back(std::move(Entry));
     return *this;
   }
 

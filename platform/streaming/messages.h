@@ -16,5 +16,7 @@ inline constexpr const char* SPropertyWriteError = "%s.%s の書き込み中の�
 inline constexpr const char* SUnknownProperty = "ﾌﾟﾛﾊﾟﾃｨが存在しません";
 inline constexpr const char* SInvalidPropertyPath = "不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです";
 inline constexpr const char* SInvalidPropertyValue = "不正なﾌﾟﾛﾊﾟﾃｨの値です";
+inline constexpr const char* SMethodNotFound = "ﾒｿｯﾄﾞ %s が見つかりません";
+inline constexpr const char* SFieldClassMismatch = "ﾌｨｰﾙﾄﾞ %s の型が正しくありません";
 
 } // namespace velmora::streaming_messages

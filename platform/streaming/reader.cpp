@@ -87,6 +87,14 @@ TComponent* FindOwned(TComponent* Owner, std::string_view Name) {
   return SameText(Name, "Owner") ? Owner : nullptr;
 }
 
+// Component itself or one of the components it owns, directly or further down.
+bool IsOwnedBy(TComponent* Component, TComponent* Owner) {
+  for (; Component; Component = Component->Owner())
+    if (Component == Owner)
+      return true;
+  return false;
+}
+
 [[noreturn]] void InvalidValue() {
   throw EReadError(SInvalidPropertyValue);
 }
@@ -293,9 +301,26 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
       InvalidValue();
     return;
   }
+  case TTypeKind::tkMethod:
+    SetMethod(Instance, Prop, Value);
+    return;
   default:
     InvalidValue();
   }
+}
+
+void TStreamReader::SetMethod(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value) {
+  if (Value.Type == TValueType::vaNil) {
+    SetMethodProp(Instance, Prop, {});
+    return;
+  }
+  if (Value.Type != TValueType::vaIdent)
+    InvalidValue();
+  const std::string Name = Cp932ToUtf8(Value.Bytes);
+  const TMethodEntry* Code = FRoot->ClassType()->MethodAddress(Name);
+  if (!Code)
+    throw EReadError(Format(SMethodNotFound, {Name}));
+  SetMethodProp(Instance, Prop, {Code, FRoot});
 }
 
 void TStreamReader::SetReference(TObject* Instance, const TPropInfo* Prop,
@@ -445,6 +470,8 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
       Created = true;
       Child->Loading();
       Child->SetName(Name);
+      BindField(Child);
+      Child->SetParentComponent(Parent);
     }
   } catch (const EReadAborted&) {
     throw;
@@ -466,32 +493,47 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
   try {
     Child->ReadState(*this);
   } catch (...) {
-    if (Created) {
-      ForgetSubtree(Child, Mark);
-      Child->Free();
-    }
+    if (Created)
+      FreeFailedChild(Child, Mark);
     throw;
   }
   if (Loading)
     FLoaded.push_back({Child, Created});
 }
 
-void TStreamReader::ForgetSubtree(TComponent* Child, std::size_t LoadedMark) {
-  auto InSubtree = [Child](TComponent* Component) {
-    for (; Component; Component = Component->Owner())
-      if (Component == Child)
-        return true;
-    return false;
+void TStreamReader::BindField(TComponent* Child) {
+  if (Child->Owner() != FRoot)
+    return;
+  const TFieldEntry* Field = FRoot->ClassType()->FindField(Child->Name());
+  if (!Field)
+    return;
+  if (!Field->CanHold(Child))
+    throw EReadError(Format(SFieldClassMismatch, {Field->Name}));
+  Field->Set(FRoot, Child);
+}
+
+void TStreamReader::FreeFailedChild(TComponent* Child, std::size_t LoadedMark) {
+  // Everything created after the mark was created inside the child's record. What of it the
+  // child does not own (controls owned by the form, parented by the child) goes with it,
+  // innermost first as the list holds them.
+  std::vector<TComponent*> Freed;
+  for (std::size_t I = LoadedMark; I < FLoaded.size(); ++I)
+    if (FLoaded[I].Created && !IsOwnedBy(FLoaded[I].Component, Child))
+      Freed.push_back(FLoaded[I].Component);
+  Freed.push_back(Child);
+  auto InFreed = [&Freed](TComponent* Component) {
+    return std::any_of(Freed.begin(), Freed.end(),
+                       [Component](TComponent* Top) { return IsOwnedBy(Component, Top); });
   };
   FLoaded.erase(std::remove_if(FLoaded.begin() + static_cast<std::ptrdiff_t>(LoadedMark),
                                FLoaded.end(),
-                               [&](const TLoadedObject& Loaded) {
-                                 return Loaded.Created && InSubtree(Loaded.Component);
-                               }),
+                               [](const TLoadedObject& Loaded) { return Loaded.Created; }),
                 FLoaded.end());
   std::erase_if(FLocalReferences,
-                [&](const TLocalReference& Reference) { return InSubtree(Reference.Guard); });
-  DropPendingReferencesOf(InSubtree);
+                [&](const TLocalReference& Reference) { return InFreed(Reference.Guard); });
+  DropPendingReferencesOf(InFreed);
+  for (TComponent* Component : Freed)
+    Component->Free();
 }
 
 void TStreamReader::StoreReference(const TReferenceSite& Site, TObject* Instance,

@@ -3,6 +3,17 @@
 // Reads a binary component stream into an existing root: creates the stored children, sets
 // the stored properties through their setters, reports what cannot be read through the error
 // event, and resolves the references at the end.
+//
+// Each child record: the component is created (owned by the enclosing component's
+// GetChildOwner, the root when that is none) and named; a component the root owns sets the
+// root's published field of its name; SetParentComponent gets the enclosing component; then
+// the record's properties and children are read. Event properties take the root's published
+// method of the stored name, bound to the root.
+//
+// Loaded runs once the root's content and its local references are read, on every component
+// the read created or read into, in this order: the root first, then each child as its record
+// ended, so a component's children (by record) before the component, siblings in record order.
+// The references to other roots are resolved after that.
 
 #include "platform/classes/filer.h"
 #include "platform/streaming/references.h"
@@ -82,8 +93,11 @@ private:
   void ReadProperties(TComponent* Instance);
   void ReadChildren(TComponent* Instance);
   void ReadChild(TComponent* Parent, std::uint8_t First);
-  // Drops what a freed child took with it from the objects read and the local references.
-  void ForgetSubtree(TComponent* Child, std::size_t LoadedMark);
+  // Sets the root's published field named as Child, when Child is the root's and there is one.
+  void BindField(TComponent* Child);
+  // Frees a child whose record failed, with the components created inside its record, and
+  // drops them from the objects read and the references.
+  void FreeFailedChild(TComponent* Child, std::size_t LoadedMark);
 
   // One property entry on Instance (a component, an item or an object below one, which FPath
   // leads to), its errors wrapped with the object's name and the path (UTF-8) and offered to
@@ -94,6 +108,8 @@ private:
                    const TEntryPlace& Place);
   void SetReference(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                     const TEntryPlace& Place);
+  // An event: the root's published method of the stored name, bound to the root.
+  void SetMethod(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
   void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
   bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
   // Sets a resolved reference; an error is one of that property's.

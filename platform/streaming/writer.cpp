@@ -214,8 +214,17 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
     }
     return;
   }
+  case TTypeKind::tkMethod: {
+    // The handler is stored by its published method's name, bound again to the root on reading.
+    const TMethod Method = GetMethodProp(Instance, Prop);
+    if (!Method.Code)
+      return;
+    WritePropName(Path);
+    WriteIdent(Method.Code->Name);
+    return;
+  }
   default:
-    // Methods, variants and unknown kinds are not stored.
+    // Variants and unknown kinds are not stored.
     return;
   }
 }
