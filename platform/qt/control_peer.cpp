@@ -171,7 +171,7 @@ void TQtControlPeer::ShowChildren() {
   for (int I = 0; I < Parent->ControlCount(); ++I) {
     TControl* Child = Parent->Controls(I);
     if (!Child->Peer())
-      CreatePeers(*Child, ChildArea());
+      AdoptChild(*CreatePeers(*Child, ChildArea()));
   }
   ShowTabOrder();
 }

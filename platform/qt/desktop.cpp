@@ -1,5 +1,7 @@
 #include "platform/qt/desktop.h"
 
+#include "platform/ui/application.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,12 +46,12 @@ QMessageBox::Icon IconOf(TMsgDlgType Kind) {
 // Runs a box over the window in front until a button is pressed; answers that button's result.
 // Esc and the close box press Cancel, or the only button; a box with several buttons and no
 // Cancel must be answered with one of them.
-TModalResult RunBox(const std::string& Title, const std::string& Text, QMessageBox::Icon Icon,
+TModalResult RunBox(const std::string& Text, QMessageBox::Icon Icon,
                     TMsgDlgButtons Buttons) {
   QWidget* Front = QApplication::activeModalWidget();
   if (!Front)
     Front = QApplication::activeWindow();
-  QMessageBox Box(Icon, QString::fromStdString(Title), QString::fromStdString(Text),
+  QMessageBox Box(Icon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
                   QMessageBox::NoButton, Front);
   Box.setTextFormat(Qt::PlainText);
   Box.setWindowModality(Qt::ApplicationModal);
@@ -86,16 +88,16 @@ TModalResult RunBox(const std::string& Title, const std::string& Text, QMessageB
 } // namespace
 
 void TQtDesktop::ShowMessage(const std::string& Text) {
-  RunBox(FTitle, Text, QMessageBox::NoIcon, {TMsgDlgBtn::mbOK});
+  RunBox(Text, QMessageBox::NoIcon, {TMsgDlgBtn::mbOK});
 }
 
 TModalResult TQtDesktop::MessageDlg(const std::string& Text, TMsgDlgType Kind,
                                     TMsgDlgButtons Buttons) {
-  return RunBox(FTitle, Text, IconOf(Kind), Buttons);
+  return RunBox(Text, IconOf(Kind), Buttons);
 }
 
 void TQtDesktop::ShowError(const std::string& Text) {
-  RunBox(FTitle, Text, QMessageBox::Critical, {TMsgDlgBtn::mbOK});
+  RunBox(Text, QMessageBox::Critical, {TMsgDlgBtn::mbOK});
 }
 
 void TQtDesktop::MessageBeep(TBeepKind) {

@@ -7,14 +7,9 @@
 namespace velmora {
 
 // The desktop on the screen: application-modal Qt message boxes over the active window, titled
-// with the program's title, and Qt's beep.
+// with the application's title, and Qt's beep.
 class TQtDesktop : public TDesktop {
 public:
-  explicit TQtDesktop(std::string Title) : FTitle(std::move(Title)) {}
-
-  const std::string& Title() const { return FTitle; }
-  void SetTitle(std::string Title) { FTitle = std::move(Title); }
-
   void ShowMessage(const std::string& Text) override;
   // A box that the user can close without a button answers mrCancel.
   TModalResult MessageDlg(const std::string& Text, TMsgDlgType Kind,
@@ -22,9 +17,6 @@ public:
   void ShowError(const std::string& Text) override;
   // Qt knows one sound, so every kind sounds alike.
   void MessageBeep(TBeepKind Kind) override;
-
-private:
-  std::string FTitle;
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "platform/qt/desktop.h"
 
+#include "platform/ui/application.h"
 #include "qt_test_screen.h"
 
 #include <QAbstractButton>
@@ -63,7 +64,7 @@ TSeenBox PressInBox(const std::function<TModalResult()>& Open, const QString& Pr
 
 TEST(QtDesktop, BoxesShowTitleTextIconAndButtonsAndAnswerThePressedButton) {
   TQtDesktop& Desktop = TestScreen().Desktop();
-  Desktop.SetTitle("Velmora");
+  Application->SetTitle("Velmora");
   struct Case {
     const char* Name;
     std::function<TModalResult()> Open;

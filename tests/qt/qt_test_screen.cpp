@@ -17,7 +17,7 @@ TQtScreen& TestScreen() {
   static char* Argv[] = {Name, nullptr};
   static TQtScreen* Screen = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new TQtScreen(Argc, Argv, "Qt_tests");
+    return new TQtScreen(Argc, Argv);
   }();
   return *Screen;
 }
