@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace velmora {
 
@@ -20,11 +21,75 @@ const TClassInfo& TComponent::StaticClassInfo() {
   return Info;
 }
 
+namespace {
+// The new expressions of components under way on this thread, innermost first.
+thread_local TComponent::TNewComponent* NewComponents = nullptr;
+} // namespace
+
+TComponent::TNewComponent::TNewComponent()
+    : FOuter(NewComponents), FUncaught(std::uncaught_exceptions()) {
+  NewComponents = this;
+}
+
+TComponent::TNewComponent::~TNewComponent() noexcept(false) {
+  TNewComponent** Link = &NewComponents;
+  while (*Link && *Link != this)
+    Link = &(*Link)->FOuter;
+  if (*Link)
+    *Link = FOuter;
+  // Gone meanwhile, or moved to another owner, which heard of it then.
+  if (!FComponent || FComponent->FOwner != FOwner)
+    return;
+  if (std::uncaught_exceptions() <= FUncaught) {
+    FOwner->Notification(FComponent, TOperation::opInsert);
+    return;
+  }
+  try {
+    FOwner->Notification(FComponent, TOperation::opInsert);
+  } catch (...) {
+    // The exception already leaving the expression is the one passed on.
+  }
+}
+
+void* TComponent::operator new(std::size_t Size, const TNewComponent& Pending) {
+  void* Block = ::operator new(Size);
+  auto& Mutable = const_cast<TNewComponent&>(Pending);
+  Mutable.FBlock = Block;
+  Mutable.FSize = Size;
+  return Block;
+}
+
+void TComponent::operator delete(void* Block) noexcept {
+  // Freed within the expression that made it: nothing is left to announce.
+  for (TNewComponent* Pending = NewComponents; Pending; Pending = Pending->FOuter)
+    if (Pending->FBlock == Block)
+      Pending->FComponent = nullptr;
+  ::operator delete(Block);
+}
+
+void TComponent::operator delete(void* Block, const TNewComponent& Pending) noexcept {
+  const_cast<TNewComponent&>(Pending).FComponent = nullptr;
+  ::operator delete(Block);
+}
+
 TComponent::TComponent(TComponent* Owner) {
   if (!Owner)
     return;
+  // The innermost new expression whose block holds this component and has none yet; the
+  // component may not start its block when it is not the first base of its class.
+  TNewComponent* Pending = NewComponents;
+  const auto* Self = reinterpret_cast<const char*>(this);
+  while (Pending && (Pending->FComponent || Self < static_cast<const char*>(Pending->FBlock) ||
+                     Self >= static_cast<const char*>(Pending->FBlock) + Pending->FSize))
+    Pending = Pending->FOuter;
   try {
-    Owner->InsertComponent(this);
+    if (Pending) {
+      Owner->Insert(this);
+      Pending->FComponent = this;
+      Pending->FOwner = Owner;
+    } else {
+      Owner->InsertComponent(this);
+    }
   } catch (...) {
     // No destructor runs for a component whose constructor fails.
     ReleaseSilently();

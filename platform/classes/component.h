@@ -27,10 +27,42 @@ enum class TComponentStateFlag : unsigned {
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
 // The platform component: an owner that owns, names, notifies and destroys its components.
+//
+// Creating: `new TFoo(Owner)`. The component is owned by Owner at once, but the insertion notice
+// (Notification opInsert to the owner and on through its components) waits until the component
+// is fully built: it goes out at the end of the full expression that holds the new, so every
+// recipient sees the component as a TFoo. A component made without new (a local or a member
+// object) is announced from TComponent's constructor, while only its TComponent part exists.
 class TComponent : public TPersistent {
   VELMORA_CLASS(TComponent)
 public:
-  // Inserts the new component into Owner's components, when given.
+  // What a new expression of a component carries until its end: the pending insertion notice.
+  // Made by the default argument of operator new; not meant for any other use.
+  class TNewComponent {
+  public:
+    TNewComponent();
+    TNewComponent(const TNewComponent&) = delete;
+    TNewComponent& operator=(const TNewComponent&) = delete;
+    // Sends the notice. An exception from it is passed on, unless another one is already
+    // leaving the expression (two at once would end the program): that one is passed on.
+    ~TNewComponent() noexcept(false);
+
+  private:
+    friend class TComponent;
+    void* FBlock = nullptr;
+    std::size_t FSize = 0;
+    TComponent* FComponent = nullptr; // set once its TComponent part is built
+    TComponent* FOwner = nullptr;
+    TNewComponent* FOuter = nullptr;
+    int FUncaught = 0;
+  };
+
+  static void* operator new(std::size_t Size, const TNewComponent& Pending = TNewComponent());
+  static void operator delete(void* Block) noexcept;
+  // A constructor that failed: the pending notice goes with the component.
+  static void operator delete(void* Block, const TNewComponent& Pending) noexcept;
+
+  // Owned by Owner at once, when given; see above for the insertion notice.
   explicit TComponent(TComponent* Owner);
   // Never throws. A component whose constructor failed is detached from its owner here.
   ~TComponent() override;
