@@ -137,15 +137,16 @@ TEST_F(Unit1Test, ABrokenCabinetFileEndsTheLoadWithOneErrorBoxAndTheWindowOpens)
     EXPECT_TRUE(Desk.IsShown(Form));
     ASSERT_NE(LibraryRoot, nullptr);
     // Read up to the broken file; the cabinets after it, the visitors and the lendings not.
-    ASSERT_GE(LibraryRoot->StackRoom()->ComponentCount(), 1);
-    EXPECT_EQ(CabinetNames().front(), "A");
-    EXPECT_EQ(std::count(CabinetNames().begin(), CabinetNames().end(), "C"), 0);
+    const std::vector<std::string> Cabinets = CabinetNames();
+    ASSERT_GE(Cabinets.size(), 1u);
+    EXPECT_EQ(Cabinets.front(), "A");
+    EXPECT_EQ(std::count(Cabinets.begin(), Cabinets.end(), "C"), 0);
     EXPECT_EQ(LibraryRoot->VisitorList()->ComponentCount(), 0);
     EXPECT_EQ(LibraryRoot->LendInfoList()->ComponentCount(), 0);
     // The explorer goes on showing the main window's components.
     EXPECT_EQ(Form.ObjInspect1->InspectForm()->Root(), &Form);
   });
-  EXPECT_EQ(Desk.Count(TKind::Error), 1u);
+  EXPECT_EQ(Desk.Texts(TKind::Error), std::vector<std::string>{"不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"});
   EXPECT_EQ(Desk.Entries().size(), 1u);
   EXPECT_EQ(LibraryRoot, nullptr);
   EXPECT_EQ(Contents(), Before);
