@@ -167,7 +167,8 @@ TEST_F(Unit1Test, ARootFileThatCannotBeCreatedIsReportedAndTheWindowOpens) {
 }
 
 // Each button opens its window by class name, owned by the main window, modally, and frees it;
-// a window that is not built into the program opens nothing.
+// a window that is not built into the program opens nothing. The windows open as well on a
+// library whose start-up stopped at a broken cabinet file.
 TEST_F(Unit1Test, EachButtonOpensItsWindowModallyAndFreesIt) {
   struct TOpening {
     TButton* TForm1::*Button;
@@ -179,10 +180,11 @@ TEST_F(Unit1Test, EachButtonOpensItsWindowModallyAndFreesIt) {
       {&TForm1::LendBtn, "TForm4"},
       {&TForm1::ReturnBtn, "TForm5"},
   };
-  RunProgram([&](TForm1& Form) {
+  auto OpenEach = [&](TForm1& Form) {
     for (const TOpening& Opening : Openings) {
       const int ComponentsBefore = Form.ComponentCount();
       const std::size_t RunsBefore = Desk.ModalRuns().size();
+      const std::size_t BoxesBefore = Desk.Entries().size();
       const bool Built = GetClass(Opening.WindowClass) != nullptr;
       if (Built)
         Desk.OnModal(Opening.WindowClass, [&](TCustomForm& Window) {
@@ -192,9 +194,20 @@ TEST_F(Unit1Test, EachButtonOpensItsWindowModallyAndFreesIt) {
       (Form.*Opening.Button)->Click();
       EXPECT_EQ(Desk.ModalRuns().size(), RunsBefore + (Built ? 1 : 0)) << Opening.WindowClass;
       EXPECT_EQ(Form.ComponentCount(), ComponentsBefore) << Opening.WindowClass;
+      EXPECT_EQ(Desk.Entries().size(), BoxesBefore) << Opening.WindowClass;
     }
+  };
+
+  RunProgram(OpenEach);
+  EXPECT_TRUE(Desk.Entries().empty());
+
+  SaveLibrary([] {
+    Lend(AddBook(AddCabinet("A"), "Kokoro"), AddVisitor("Aoki"));
+    AddCabinet("B");
   });
-  EXPECT_EQ(Desk.Count(TKind::Error), 0u);
+  WriteBytes(Folder / "B.CBT", "not a data file");
+  RunProgram(OpenEach);
+  EXPECT_EQ(Desk.Count(TKind::Error), 1u);
 }
 
 } // namespace
