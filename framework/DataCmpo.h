@@ -147,11 +147,18 @@ public:
   TRestrictionCollection* RestrictionTypes() const { return FRestrictionTypes.get(); }
   void SetRestrictionTypes(TRestrictionCollection* Value);
 
+  // A stream creates only items of the item class (descendants included) under the module; the
+  // item class the module had when its read began counts, whatever ItemClassName the stream
+  // stores. A module without an item class takes any child.
+  bool AcceptsChildClass(TClass Class) const override;
+  void ReadState(TReader& Reader) override;
+
 protected:
   void Destroy() override;
 
 private:
   TClass FItemClass = nullptr;
+  TClass FItemClassBeforeRead = nullptr; // while the module is read
   std::unique_ptr<TRestrictionCollection> FRestrictionTypes;
 };
 
