@@ -8,6 +8,7 @@
 #include "platform/classes/component.h"
 #include "platform/classes/lookup.h"
 #include "platform/classes/typinfo.h"
+#include "platform/core/exceptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,15 @@
 #include <vector>
 
 namespace velmora {
+
+// "参照制約エラー": a removal notice met a reference whose rule is rtDenyDelete.
+class EReferenceConstraintError : public Exception {
+public:
+  EReferenceConstraintError() : Exception("参照制約エラー") {}
+};
+
+// The same refusal found before a destruction began: nothing was changed.
+class EDestructionRefused : public EReferenceConstraintError {};
 
 // The rule for a reference property, stored by name.
 enum class TRestrictionType : std::uint8_t { rtNone = 0, rtCascadeDelete = 1, rtDenyDelete = 2 };
