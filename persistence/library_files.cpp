@@ -17,7 +17,19 @@ std::string TLibraryFiles::PathOf(std::string_view FileName) const {
   return PathInDirectory(FDirectory, FileName);
 }
 
+void TLibraryFiles::HoldFolder() {
+  if (!FLock)
+    FLock = std::make_unique<TFolderLock>(FDirectory);
+}
+
+void TLibraryFiles::RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const {
+  if (FLock)
+    RemoveStaleTemporaries(FLock->Folder(), FileNames);
+}
+
 void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListCabinets) {
+  if (FreshStart == TFreshStart::WriteRootFile)
+    HoldFolder();
   FFreshStartDone = false;
   FCabinetFilesRead.clear();
   LibraryRoot = new TVelmora(nullptr);
@@ -53,6 +65,7 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
       Root->SetVisitorList(MadeVisitorList);
   };
   try {
+    Reading(RootFileName);
     ReadDataFile(Path, Root);
   } catch (...) {
     KeepListsSet();
@@ -66,6 +79,7 @@ void TLibraryFiles::ReadCabinetFiles(const TCabinetFileLister& ListCabinets) {
       ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
   for (const std::string& FileName : FileNames) {
     TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
+    Reading(FileName);
     ReadDataFile(PathOf(FileName), Cabinet);
     FCabinetFilesKnown.insert(FileName);
     FCabinetFilesRead.push_back({FileName, Cabinet->Name()});
@@ -74,11 +88,26 @@ void TLibraryFiles::ReadCabinetFiles(const TCabinetFileLister& ListCabinets) {
 
 void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule* List) {
   std::string Path = PathOf(FileName);
-  if (FileExists(Path))
+  if (FileExists(Path)) {
+    Reading(FileName);
     ReadDataFile(Path, List);
+  }
+}
+
+void TLibraryFiles::Reading(const std::string& FileName) const {
+  if (FOnReading)
+    FOnReading(FileName);
 }
 
 void TLibraryFiles::SaveStackRoom() {
+  if (FLock) {
+    std::vector<std::string> FileNames(FCabinetFilesKnown.begin(), FCabinetFilesKnown.end());
+    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
+    for (int I = 0; I < StackRoom.ComponentCount(); ++I)
+      if (auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I)))
+        FileNames.push_back(Cabinet->CabinetName() + ".CBT");
+    RemoveStaleTemporariesOf(FileNames);
+  }
   std::vector<std::string> Written;
   try {
     WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Written);
@@ -113,10 +142,12 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Wri
 }
 
 void TLibraryFiles::SaveVisitorList() {
+  RemoveStaleTemporariesOf({VisitorListFileName});
   WriteDataFile(PathOf(VisitorListFileName), LibraryRoot->VisitorList());
 }
 
 void TLibraryFiles::SaveLendInfoList() {
+  RemoveStaleTemporariesOf({LendInfoListFileName});
   WriteDataFile(PathOf(LendInfoListFileName), LibraryRoot->LendInfoList());
 }
 
