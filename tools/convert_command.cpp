@@ -4,6 +4,7 @@
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"
 #include "platform/streaming/textform_parser.h"
+#include "tools/printable_text.h"
 
 #include <ostream>
 
@@ -28,10 +29,10 @@ int RunConvertCommand(const std::string& In, const std::string& Out, std::ostrea
     WriteFileBytes(Out, Converted(ReadFileBytes(In)));
     return 0;
   } catch (const ETextFormError& E) {
-    Err << "velmora-data: " << In << ':' << E.Line() << ':' << E.Column() << ": " << E.Problem()
-        << '\n';
+    Err << "velmora-data: " << Printable(In) << ':' << E.Line() << ':' << E.Column() << ": "
+        << Printable(E.Problem()) << '\n';
   } catch (const Exception& E) {
-    Err << "velmora-data: " << E.Message() << '\n';
+    Err << "velmora-data: " << Printable(E.Message()) << '\n';
   }
   return 1;
 }
