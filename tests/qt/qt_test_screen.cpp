@@ -1,5 +1,7 @@
 #include "qt_test_screen.h"
 
+#include "platform/ui/ui_classes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@ TQtScreen& TestScreen() {
   static char* Argv[] = {Name, nullptr};
   static TQtScreen* Screen = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    RegisterUiClasses();
     return new TQtScreen(Argc, Argv);
   }();
   return *Screen;
