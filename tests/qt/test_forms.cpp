@@ -2,6 +2,7 @@
 
 #include "controls_form.form.h"
 #include "dialog_form.form.h"
+#include "explorer_form.form.h"
 #include "platform/core/convert.h"
 
 namespace velmora::test {
@@ -100,6 +101,27 @@ const TClassInfo& TDialogForm::StaticClassInfo() {
                                      .Field("FailBtn", &TDialogForm::FailBtn)
                                      .Method("OKBtnClick", &TDialogForm::OKBtnClick)
                                      .Method("FailBtnClick", &TDialogForm::FailBtnClick)
+                                     .Build();
+  return Info;
+}
+
+TExplorerForm::TExplorerForm(TComponent* Owner) : TForm(Owner) {
+  ReadForm(FormResource_TExplorerForm());
+}
+
+void TExplorerForm::DeleteClick(TObject*) {
+  ++Deletes;
+}
+
+const TClassInfo& TExplorerForm::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TExplorerForm, TForm>("TExplorerForm")
+                                     .Field("Panel1", &TExplorerForm::Panel1)
+                                     .Field("UpdateBtn", &TExplorerForm::UpdateBtn)
+                                     .Field("TreeView1", &TExplorerForm::TreeView1)
+                                     .Field("Splitter1", &TExplorerForm::Splitter1)
+                                     .Field("ListBox1", &TExplorerForm::ListBox1)
+                                     .Field("PopupMenu1", &TExplorerForm::PopupMenu1)
+                                     .Method("DeleteClick", &TExplorerForm::DeleteClick)
                                      .Build();
   return Info;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/tree_view.h"
@@ -74,6 +75,24 @@ public:
   void OKBtnClick(TObject* Sender);
   // Reads Edit1 as a number: a conversion error half-way when it holds none.
   void FailBtnClick(TObject* Sender);
+};
+
+// Laid out as the Object Explorer: a panel on top, the tree on the left, a splitter, the list
+// filling the rest, and a context menu.
+class TExplorerForm : public TForm {
+  VELMORA_CLASS(TExplorerForm)
+public:
+  explicit TExplorerForm(TComponent* Owner);
+
+  TPanel* Panel1 = nullptr;
+  TButton* UpdateBtn = nullptr;
+  TTreeView* TreeView1 = nullptr;
+  TSplitter* Splitter1 = nullptr;
+  TListBox* ListBox1 = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+
+  int Deletes = 0;
+  void DeleteClick(TObject* Sender);
 };
 
 } // namespace velmora::test
