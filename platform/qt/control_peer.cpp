@@ -106,6 +106,7 @@ void TQtControlPeer::ShowAll() {
   ShowChange({TPeerChange::Checked});
   ShowChange({TPeerChange::NodesReset});
   ShowChange({TPeerChange::ActivePage});
+  ShowChange({TPeerChange::ActiveControl});
   ShowTabOrder();
   ShowVisible();
 }

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace velmora::test {
 namespace {
@@ -40,7 +41,9 @@ protected:
 TEST_F(FormWindows, ShowModalBlocksTheOpenerUntilAButtonSetsTheModalResult) {
   TOwned<TControlsForm> Opener = ReadTestForm<TControlsForm>();
   Opener->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(TQtScreen::WindowOf(*Opener)));
+  QWidget& OpenerWindow = *TQtScreen::WindowOf(*Opener);
+  OpenerWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&OpenerWindow));
   TOwned<TDialogForm> Dialog = ReadTestForm<TDialogForm>();
   QWidget* DialogWindow = nullptr;
 
@@ -49,6 +52,7 @@ TEST_F(FormWindows, ShowModalBlocksTheOpenerUntilAButtonSetsTheModalResult) {
     EXPECT_EQ(&Modal, TQtScreen::WindowOf(*Dialog));
     EXPECT_EQ(Modal.windowTitle(), "利用者オブジェクトの編集");
     EXPECT_TRUE(Dialog->Modal());
+    EXPECT_EQ(Modal.windowHandle()->transientParent(), OpenerWindow.windowHandle());
     // The opener's button refuses the user while the dialog is up.
     SystemClick(*WidgetOf<QPushButton>(*Opener->Button1));
     QCoreApplication::processEvents();
@@ -163,6 +167,10 @@ TEST_F(FormWindows, DesignedFormsStandAtTheirPlaceCentredOnesInTheMiddleScaledOn
   EXPECT_EQ(Plain.size(), QSize(648 - TCustomForm::FrameWidth, 427 - TCustomForm::FrameHeight));
   EXPECT_EQ(WidgetOf(*Designed->Button1)->geometry(), QRect(168, 27, 90, 25));
   EXPECT_EQ(WidgetOf(*Designed->Button1)->font().pixelSize(), 15);
+  // Moved by the user, the form stands where the window went.
+  Plain.move(100, 120);
+  EXPECT_EQ(Designed->Left(), 100);
+  EXPECT_EQ(Designed->Top(), 120);
   Designed->Hide();
 
   // Scaled from 48 to the screen's density, and centred on the screen.
