@@ -12,6 +12,7 @@
 #include "platform/ui/tree_view.h"
 
 #include <QCoreApplication>
+#include <QTreeView>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -138,8 +139,27 @@ void BM_RefillShownTree(benchmark::State& State) {
   }
 }
 
+// The user collapses a cabinet of the expanded tree and opens it again.
+void BM_UserTogglesANode(benchmark::State& State) {
+  OffscreenScreen();
+  TOwned<TForm> Form = NewForm();
+  TTreeView* Tree = AddControl<TTreeView>(*Form, 0, 34, 229, 304);
+  FillTree(*Tree);
+  ShowPainted(*Form);
+  auto* View = qobject_cast<QTreeView*>(TQtScreen::WindowOf(*Form)->findChild<QTreeView*>());
+  const QModelIndex Cabinet = View->model()->index(TreeCabinets / 2, 0);
+  for (auto _ : State) {
+    View->collapse(Cabinet);
+    View->expand(Cabinet);
+    QCoreApplication::processEvents();
+  }
+  if (!Tree->Items()->TopItem(TreeCabinets / 2)->Expanded())
+    State.SkipWithError("the node did not reach the control");
+}
+
 } // namespace
 
+BENCHMARK(BM_UserTogglesANode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowGridAndList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowExpandedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillShownTree)->Unit(benchmark::kMillisecond);

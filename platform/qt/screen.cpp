@@ -5,8 +5,8 @@
 #include "platform/ui/form.h"
 
 #include <QEventLoop>
-#include <QWindow>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 namespace velmora {

@@ -181,6 +181,7 @@ void ChangeEverything(TControlsForm& Form) {
   Form.Memo1->Lines()->Add("一行目");
   Form.Memo1->Lines()->Add("二行目");
   TTreeNode* Added = Form.TreeView1->Items()->Add(nullptr, "TLendInfoList: LendInfoList");
+  Form.TreeView1->Items()->Item(0)->Expand(false);
   Form.TreeView1->SetSelected(Added);
   Form.Button1->SetEnabled(false);
   Form.Label1->SetVisible(false);
@@ -221,6 +222,7 @@ TEST_F(ControlsOnScreen, TheProgramsChangesShowInTheWidgetsAtOnce) {
   ASSERT_EQ(Tree->model()->rowCount(), 2);
   EXPECT_EQ(Tree->model()->index(1, 0).data().toString(), "TLendInfoList: LendInfoList");
   EXPECT_EQ(Tree->currentIndex(), Tree->model()->index(1, 0));
+  EXPECT_TRUE(Tree->isExpanded(Tree->model()->index(0, 0)));
 
   // Showing the program's changes is no user input: the events are those the same changes
   // fire on a form that is not shown.
@@ -257,6 +259,12 @@ TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
   EXPECT_TRUE(Tree->isExpanded(Tree->model()->index(1400, 0)));
   EXPECT_LT(List->findChildren<QWidget*>().size(), 30);
   EXPECT_LT(Tree->findChildren<QWidget*>().size(), 30);
+
+  // The program closing one node of the open tree closes that one only.
+  Nodes.TopItem(700)->Collapse(false);
+  EXPECT_FALSE(Tree->isExpanded(Tree->model()->index(700, 0)));
+  EXPECT_TRUE(Tree->isExpanded(Tree->model()->index(699, 0)));
+  EXPECT_TRUE(Tree->isExpanded(Tree->model()->index(701, 0)));
 }
 
 } // namespace
