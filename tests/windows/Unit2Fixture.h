@@ -8,6 +8,7 @@
 #include "persistence/program_files.h"
 #include "platform/core/convert.h"
 #include "platform/ui/scripted_desktop.h"
+#include "platform/ui/ui_classes.h"
 #include "windows/Unit2.h"
 #include "windows/Unit2_1.h"
 
@@ -22,6 +23,8 @@
 
 namespace velmora {
 
+using Texts = std::vector<std::string>;
+
 class StackRoomFixture : public ::testing::Test {
 protected:
   using Kind = TRecordingDesktop::Kind;
@@ -29,6 +32,7 @@ protected:
   void SetUp() override {
     InitializeDataCmpo();
     InitializeVelmora1();
+    RegisterUiClasses();
     RegisterUnit2Classes();
     SavedSettings = FormatSettings();
     FormatSettings() = TFormatSettings{};
@@ -39,8 +43,11 @@ protected:
     Start();
   }
   void TearDown() override {
+    // Reading the forms and the data files warned of nothing.
+    EXPECT_TRUE(Desk.Texts(Kind::Dialog).empty());
     SetProgramFiles(nullptr);
     FreeLibraryRoot();
+    Files.reset();
     FinalizeDataCmpo();
     FormatSettings() = SavedSettings;
     std::filesystem::remove_all(Directory);
@@ -50,6 +57,8 @@ protected:
   void Start() {
     SetProgramFiles(nullptr);
     FreeLibraryRoot();
+    // The old run lets the folder go before the new one takes it.
+    Files.reset();
     Files = std::make_unique<TLibraryFiles>(Directory.string());
     Files->Load();
     SetProgramFiles(Files.get());

@@ -1,14 +1,9 @@
 #include "Unit2Fixture.h"
 
-#include <gmock/gmock.h>
-
 #include <algorithm>
 
 namespace velmora {
 namespace {
-
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 const std::string NoCabinet = "書架を指定してから登録して下さい";
 const std::string IndexMinusOne = "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (-1)";
@@ -21,18 +16,18 @@ TEST_F(StackRoomWindowTest, OpensWithTheCabinetsListedNoneCurrentAndTheBookPageI
   AddCabinet("Poems");
   OpenStackRoom([&](TForm2& Form) {
     EXPECT_EQ(Form.Caption(), "書庫のメンテナンス");
-    EXPECT_THAT(ListLines(Form), ElementsAre("Novels", "Poems"));
+    EXPECT_EQ(ListLines(Form), Texts({"Novels", "Poems"}));
     EXPECT_EQ(Form.CabinetListBox->ItemIndex(), -1);
     EXPECT_EQ(Form.PageControl1->ActivePage(), Form.TabSheet2);
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "|"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "|"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
     EXPECT_EQ(Form.StringGrid1->Row(), 1);
     EXPECT_EQ(Form.Edit1->Text(), "");
     Form.NewBookBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(Messages(), ElementsAre(NoCabinet));
-  EXPECT_THAT(BookNames(CabinetAt(0)), ElementsAre("Kokoro"));
+  EXPECT_EQ(Messages(), Texts({NoCabinet}));
+  EXPECT_EQ(BookNames(CabinetAt(0)), Texts({"Kokoro"}));
 }
 
 TEST_F(StackRoomWindowTest, SelectingACabinetShowsItsNameAndBooks) {
@@ -44,15 +39,15 @@ TEST_F(StackRoomWindowTest, SelectingACabinetShowsItsNameAndBooks) {
   OpenStackRoom([&](TForm2& Form) {
     Form.CabinetListBox->UserSelect(0);
     EXPECT_EQ(Form.Edit1->Text(), "Novels");
-    EXPECT_THAT(GridRows(Form),
-                ElementsAre("BookName|Auther", "Kokoro|Soseki", "|Anonymous", "Yukiguni|"));
+    EXPECT_EQ(GridRows(Form),
+              Texts({"BookName|Auther", "Kokoro|Soseki", "|Anonymous", "Yukiguni|"}));
     Form.CabinetListBox->UserSelect(1);
     EXPECT_EQ(Form.Edit1->Text(), "Poems");
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "Haiku|Basho"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Haiku|Basho"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
     Form.Close();
   });
-  EXPECT_THAT(Errors(), IsEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StackRoomWindowTest, BookButtonsWithoutACurrentCabinetOnlyTellTheUser) {
@@ -63,36 +58,36 @@ TEST_F(StackRoomWindowTest, BookButtonsWithoutACurrentCabinetOnlyTellTheUser) {
     Form.DelBookBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(Messages(), ElementsAre(NoCabinet, NoCabinet, NoCabinet));
-  EXPECT_THAT(Desk.ModalRuns(), ElementsAre("TForm2"));
-  EXPECT_THAT(BookNames(CabinetAt(0)), ElementsAre("Kokoro"));
+  EXPECT_EQ(Messages(), Texts({NoCabinet, NoCabinet, NoCabinet}));
+  EXPECT_EQ(Desk.ModalRuns(), Texts({"TForm2"}));
+  EXPECT_EQ(BookNames(CabinetAt(0)), Texts({"Kokoro"}));
 }
 
 TEST_F(StackRoomWindowTest, EmptyCabinetLeavesTheTitleRowSelectableAndItNamesNoBook) {
   TCabinet* Empty = AddCabinet("Empty");
   OpenStackRoom([&](TForm2& Form) {
     Form.CabinetListBox->UserSelect(0);
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
     Form.EditBookBtn->Click();
     Form.DelBookBtn->Click();
-    EXPECT_THAT(Desk.ModalRuns(), ElementsAre("TForm2"));
+    EXPECT_EQ(Desk.ModalRuns(), Texts({"TForm2"}));
 
     InEditor([](TForm2_1& Editor) {
       Editor.Edit2->SetText("First");
       Editor.OKBtn->Click();
     });
     Form.NewBookBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "First|"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "First|"}));
     // The title row stays an ordinary row, and the cursor stays on it.
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
     Form.DelBookBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(Errors(), ElementsAre(IndexMinusOne, IndexMinusOne, IndexMinusOne));
-  EXPECT_THAT(BookNames(Empty), ElementsAre("First"));
+  EXPECT_EQ(Errors(), Texts({IndexMinusOne, IndexMinusOne, IndexMinusOne}));
+  EXPECT_EQ(BookNames(Empty), Texts({"First"}));
 }
 
 TEST_F(StackRoomWindowTest, DeletingTheLastRowMovesTheCursorUpAndTheOnlyBookLeavesTheTitles) {
@@ -104,20 +99,20 @@ TEST_F(StackRoomWindowTest, DeletingTheLastRowMovesTheCursorUpAndTheOnlyBookLeav
     Form.CabinetListBox->UserSelect(0);
     Form.StringGrid1->UserSelectCell(0, 3);
     Form.DelBookBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "A|", "B|"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "A|", "B|"}));
     EXPECT_EQ(Form.StringGrid1->Row(), 2);
 
     Form.StringGrid1->UserSelectCell(0, 1);
     Form.DelBookBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "B|"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "B|"}));
     Form.DelBookBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
     Form.Close();
   });
-  EXPECT_THAT(BookNames(Novels), IsEmpty());
-  EXPECT_THAT(Errors(), IsEmpty());
+  EXPECT_TRUE(BookNames(Novels).empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StackRoomWindowTest, EveryKeystrokeRenamesTheCabinetAndLeavingTheEditRefreshesTheList) {
@@ -130,10 +125,10 @@ TEST_F(StackRoomWindowTest, EveryKeystrokeRenamesTheCabinetAndLeavingTheEditRefr
     for (const char* Typed : {"N", "No", "Nov"}) {
       Form.Edit1->SetText(Typed);
       EXPECT_EQ(CabinetAt(0)->CabinetName(), Typed);
-      EXPECT_THAT(ListLines(Form), ElementsAre("Novels", "Poems"));
+      EXPECT_EQ(ListLines(Form), Texts({"Novels", "Poems"}));
     }
     Form.CabinetListBox->SetFocus();
-    EXPECT_THAT(ListLines(Form), ElementsAre("Nov", "Poems"));
+    EXPECT_EQ(ListLines(Form), Texts({"Nov", "Poems"}));
     EXPECT_EQ(Form.CabinetListBox->ItemIndex(), -1);
     // No line is selected, so deleting does nothing; the renamed cabinet is still current.
     Form.DelCabBtn->Click();
@@ -141,7 +136,7 @@ TEST_F(StackRoomWindowTest, EveryKeystrokeRenamesTheCabinetAndLeavingTheEditRefr
     Form.Edit1->SetText("Novels");
     Form.Close();
   });
-  EXPECT_THAT(CabinetNames(), ElementsAre("Novels", "Poems"));
+  EXPECT_EQ(CabinetNames(), Texts({"Novels", "Poems"}));
 }
 
 TEST_F(StackRoomWindowTest, MakingACabinetAddsNewCabinetAtTheEndCurrentButNotSelected) {
@@ -150,10 +145,10 @@ TEST_F(StackRoomWindowTest, MakingACabinetAddsNewCabinetAtTheEndCurrentButNotSel
   OpenStackRoom([&](TForm2& Form) {
     Form.CabinetListBox->UserSelect(0);
     Form.MakeCabBtn->Click();
-    EXPECT_THAT(ListLines(Form), ElementsAre("Novels", "NewCabinet"));
+    EXPECT_EQ(ListLines(Form), Texts({"Novels", "NewCabinet"}));
     EXPECT_EQ(Form.CabinetListBox->ItemIndex(), -1);
     EXPECT_EQ(Form.Edit1->Text(), "NewCabinet");
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther"}));
     Form.DelCabBtn->Click(); // no line selected
     InEditor([](TForm2_1& Editor) {
       Editor.Edit2->SetText("Fresh");
@@ -162,9 +157,9 @@ TEST_F(StackRoomWindowTest, MakingACabinetAddsNewCabinetAtTheEndCurrentButNotSel
     Form.NewBookBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(CabinetNames(), ElementsAre("Novels", "NewCabinet"));
-  EXPECT_THAT(BookNames(CabinetAt(1)), ElementsAre("Fresh"));
-  EXPECT_THAT(BookNames(Novels), ElementsAre("Kokoro"));
+  EXPECT_EQ(CabinetNames(), Texts({"Novels", "NewCabinet"}));
+  EXPECT_EQ(BookNames(CabinetAt(1)), Texts({"Fresh"}));
+  EXPECT_EQ(BookNames(Novels), Texts({"Kokoro"}));
 }
 
 TEST_F(StackRoomWindowTest, DeletingTheSelectedCabinetLeavesNoneCurrentAndThePagesAsTheyWere) {
@@ -174,16 +169,16 @@ TEST_F(StackRoomWindowTest, DeletingTheSelectedCabinetLeavesNoneCurrentAndThePag
     Form.CabinetListBox->UserSelect(1);
     Form.CabinetListBox->UserSelect(0);
     Form.DelCabBtn->Click();
-    EXPECT_THAT(ListLines(Form), ElementsAre("Poems"));
+    EXPECT_EQ(ListLines(Form), Texts({"Poems"}));
     EXPECT_EQ(Form.CabinetListBox->ItemIndex(), -1);
     EXPECT_EQ(Form.Edit1->Text(), "Novels");
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "Kokoro|Soseki"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Kokoro|Soseki"}));
     Form.Edit1->SetText("Renamed"); // no cabinet is current: renames nothing
     Form.EditBookBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(CabinetNames(), ElementsAre("Poems"));
-  EXPECT_THAT(Messages(), ElementsAre(NoCabinet));
+  EXPECT_EQ(CabinetNames(), Texts({"Poems"}));
+  EXPECT_EQ(Messages(), Texts({NoCabinet}));
 }
 
 TEST_F(StackRoomWindowTest, ACabinetHoldingALentBookIsNotDeleted) {
@@ -193,10 +188,10 @@ TEST_F(StackRoomWindowTest, ACabinetHoldingALentBookIsNotDeleted) {
   OpenStackRoom([&](TForm2& Form) {
     Form.CabinetListBox->UserSelect(0);
     Form.DelCabBtn->Click();
-    EXPECT_THAT(ListLines(Form), ElementsAre("Novels"));
+    EXPECT_EQ(ListLines(Form), Texts({"Novels"}));
     Form.Close();
   });
-  EXPECT_THAT(Messages(), ElementsAre(Protected));
+  EXPECT_EQ(Messages(), Texts({Protected}));
   ASSERT_EQ(Room()->ComponentCount(), 1);
   EXPECT_EQ(As<TLendInfo>(LibraryRoot->LendInfoList()->Components(0))->Book(), Lent);
 }
@@ -209,11 +204,11 @@ TEST_F(StackRoomWindowTest, DeletingALentBookIsRefusedAndTheGridRefilled) {
     Form.CabinetListBox->UserSelect(0);
     Form.StringGrid1->UserSelectCell(0, 2);
     Form.DelBookBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "Free|", "Lent|"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Free|", "Lent|"}));
     Form.Close();
   });
-  EXPECT_THAT(Messages(), ElementsAre(Protected));
-  EXPECT_THAT(BookNames(Novels), ElementsAre("Free", "Lent"));
+  EXPECT_EQ(Messages(), Texts({Protected}));
+  EXPECT_EQ(BookNames(Novels), Texts({"Free", "Lent"}));
 }
 
 // Every way of leaving the editor of a new book but OK removes the book again.
@@ -234,10 +229,10 @@ TEST_F(StackRoomWindowTest, ANewBookLeftWithoutOkIsRemoved) {
         Leave(Editor);
       });
       Form.NewBookBtn->Click();
-      EXPECT_THAT(GridRows(Form), ElementsAre("BookName|Auther", "Kokoro|"));
+      EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Kokoro|"}));
       Form.Close();
     });
-    EXPECT_THAT(BookNames(Novels), ElementsAre("Kokoro"));
+    EXPECT_EQ(BookNames(Novels), Texts({"Kokoro"}));
   }
 }
 
@@ -254,8 +249,7 @@ TEST_F(StackRoomWindowTest, EditingABookChangesItAndTheGridShowsIt) {
       Editor.OKBtn->Click();
     });
     Form.EditBookBtn->Click();
-    EXPECT_THAT(GridRows(Form),
-                ElementsAre("BookName|Auther", "Kokoro|Soseki", "Yukiguni|Kawabata"));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Kokoro|Soseki", "Yukiguni|Kawabata"}));
     Form.Close();
   });
   EXPECT_EQ(Second->BookName(), "Yukiguni");
@@ -266,8 +260,8 @@ TEST_F(StackRoomWindowTest, SaveWithAnEmptyStackRoomWritesNoCabinetFileAndCloses
   std::vector<std::string> Names;
   for (const auto& Entry : std::filesystem::directory_iterator(Directory))
     Names.push_back(Entry.path().filename().string());
-  EXPECT_THAT(Names, ElementsAre("Velmora.DFM"));
-  EXPECT_THAT(Errors(), IsEmpty());
+  EXPECT_EQ(Names, Texts({"Velmora.DFM"}));
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StackRoomWindowTest, SavedCabinetsAndBooksComeBackAtTheNextStart) {
@@ -294,8 +288,8 @@ TEST_F(StackRoomWindowTest, SavedCabinetsAndBooksComeBackAtTheNextStart) {
   EXPECT_TRUE(FileThere("Poems.CBT"));
 
   Start();
-  ASSERT_THAT(CabinetNames(), ElementsAre("Novels", "Poems"));
-  ASSERT_THAT(BookNames(CabinetAt(1)), ElementsAre("Haiku"));
+  ASSERT_EQ(CabinetNames(), Texts({"Novels", "Poems"}));
+  ASSERT_EQ(BookNames(CabinetAt(1)), Texts({"Haiku"}));
   const TBook* Haiku = As<TBook>(CabinetAt(1)->Components(0));
   EXPECT_EQ(Haiku->Auther(), "Basho");
   EXPECT_EQ(Haiku->Price(), StrToCurr("1200.5"));
@@ -349,7 +343,7 @@ TEST_F(StackRoomWindowTest, SaveRefusingACabinetNameReportsAndCloses) {
     EXPECT_EQ(OpenStackRoom([](TForm2& Form) { Form.OKBtn->Click(); }), mrOk);
     const std::string Expected =
         C.Error.empty() ? "ﾌｧｲﾙ " + Files->PathOf("../Poems.CBT") + " を作成できません" : C.Error;
-    EXPECT_THAT(Errors(), ElementsAre(Expected));
+    EXPECT_EQ(Errors(), Texts({Expected}));
     std::vector<std::string> Names;
     for (const auto& Entry : std::filesystem::directory_iterator(Directory))
       Names.push_back(Entry.path().filename().string());

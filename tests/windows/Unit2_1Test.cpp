@@ -1,12 +1,7 @@
 #include "Unit2Fixture.h"
 
-#include <gmock/gmock.h>
-
 namespace velmora {
 namespace {
-
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 class BookEditorTest : public StackRoomFixture {
 protected:
@@ -44,7 +39,7 @@ TEST_F(BookEditorTest, ANewBookOpensEmptyWithPriceZeroAndDateZero) {
   TBook* Fresh = new TBook(CabinetAt(0));
   Edit(Fresh, [](TForm2_1& Editor) {
     EXPECT_EQ(Editor.Caption(), "蔵書オブジェクトの編集");
-    EXPECT_THAT(Shown(Editor), ElementsAre("", "", "", "", "0", "12/30/99", ""));
+    EXPECT_EQ(Shown(Editor), Texts({"", "", "", "", "0", "12/30/99", ""}));
     Editor.CancelBtn->Click();
   });
 }
@@ -52,9 +47,8 @@ TEST_F(BookEditorTest, ANewBookOpensEmptyWithPriceZeroAndDateZero) {
 TEST_F(BookEditorTest, OkStoresEveryFieldAsTyped) {
   EXPECT_EQ(Edit(Book,
                  [](TForm2_1& Editor) {
-                   EXPECT_THAT(Shown(Editor),
-                               ElementsAre("Kokoro", "Soseki", "Iwanami", "4-00-310111-1", "660.25",
-                                           "4/1/24", "Sensei and I\n"));
+                   EXPECT_EQ(Shown(Editor), Texts({"Kokoro", "Soseki", "Iwanami", "4-00-310111-1",
+                                                   "660.25", "4/1/24", "Sensei and I\n"}));
                    Editor.Edit2->SetText("  Kokoro  ");
                    Editor.Edit3->SetText("Natsume Soseki");
                    Editor.Edit4->SetText("");
@@ -76,7 +70,7 @@ TEST_F(BookEditorTest, OkStoresEveryFieldAsTyped) {
   DecodeDate(Date(), Year, Month, Day);
   EXPECT_EQ(Book->PurchasedDate(), EncodeDate(Year, 12, 24));
   EXPECT_EQ(Book->Contents()->Text(), "One\nTwo\n");
-  EXPECT_THAT(Errors(), IsEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 // An unreadable price or date: the error box, the fields before it stored, the rest not, and
@@ -110,12 +104,12 @@ TEST_F(BookEditorTest, OkWithAnUnreadablePriceOrDateKeepsTheWindowOpen) {
                      EXPECT_EQ(Editor.ModalResult(), mrNone);
                      EXPECT_EQ(Book->BookName(), "Botchan");
                      EXPECT_EQ(Book->Price(), StrToCurr(C.PriceStored ? "500" : "660.25"));
-                     EXPECT_THAT(Book->Contents()->Text(), IsEmpty());
+                     EXPECT_TRUE(Book->Contents()->Text().empty());
                      (Editor.*C.Field)->SetText(C.Field == &TForm2_1::Edit6 ? "500" : "4/1/24");
                      Editor.OKBtn->Click();
                    }),
               mrOk);
-    EXPECT_THAT(Errors(), ElementsAre(C.Error));
+    EXPECT_EQ(Errors(), Texts({C.Error}));
     EXPECT_EQ(Book->Contents()->Text(), "Matsuyama\n");
   }
 }
