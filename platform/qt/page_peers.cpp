@@ -25,7 +25,12 @@ public:
   }
 
   void AdoptChild(TQtControlPeer& Child) override {
-    TQtControlPeer::AdoptChild(Child);
+    {
+      // Moving a page's widget takes it out of the tabs and moves Qt's current tab; the user
+      // chose no page.
+      TSyncScope Sync(*this);
+      TQtControlPeer::AdoptChild(Child);
+    }
     ShowPages();
   }
 
