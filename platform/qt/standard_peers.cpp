@@ -2,6 +2,7 @@
 // containers.
 
 #include "platform/qt/peer_factory.h"
+#include "platform/classes/strings.h"
 #include "platform/ui/standard_controls.h"
 
 #include <QFrame>
@@ -105,9 +106,10 @@ public:
     QObject::connect(&FEdit, &QPlainTextEdit::textChanged, this, [this] {
       if (!this->Control() || Syncing())
         return;
-      UserInput([&] {
-        static_cast<TMemo*>(this->Control())->Lines()->SetText(FEdit.toPlainText().toStdString());
-      });
+      // The lines change once, as one reset, so that the memo never shows them half made.
+      TStringList Typed;
+      Typed.SetText(FEdit.toPlainText().toStdString());
+      UserInput([&] { static_cast<TMemo*>(this->Control())->Lines()->Assign(&Typed); });
     });
   }
 
@@ -119,9 +121,12 @@ protected:
     case TPeerChange::ItemInserted:
     case TPeerChange::ItemDeleted:
     case TPeerChange::ItemChanged: {
-      const QString Text = Shown(Memo);
-      if (FEdit.toPlainText() != Text)
-        FEdit.setPlainText(Text);
+      // What the user typed stays while it holds the same lines, a last line break included,
+      // so that the caret stays where it is.
+      TStringList Typed;
+      Typed.SetText(FEdit.toPlainText().toStdString());
+      if (Typed.Text() != Memo.Lines()->Text())
+        FEdit.setPlainText(Shown(Memo));
       break;
     }
     case TPeerChange::Settings: {
