@@ -118,6 +118,14 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
   TOwned<TForm2> Form(new TForm2(nullptr));
   OnNextModal([&](QWidget& Window) {
     EXPECT_EQ(Window.windowTitle(), "書庫のメンテナンス");
+    // Leaving the name edit is a move of the focus, which only an active window has.
+    Window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&Window)) {
+      ADD_FAILURE() << "the window did not become active";
+      Window.close();
+      return;
+    }
+    SaveShot(Window, "Unit2-stack-room-opened");
     auto& Tabs = TheWidget<QTabWidget>(Form->PageControl1);
     EXPECT_EQ(Tabs.tabText(Tabs.currentIndex()), "蔵書一覧");
 
