@@ -133,12 +133,13 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
     ClickTab(Tabs, 0);
     auto& Name = TheWidget<QLineEdit>(Form->Edit1);
     EXPECT_EQ(Name.text(), "NewCabinet");
-    TypeInto(Name, "文庫");
+    // The name edit keeps the input method off: the user types on the keys.
+    TypeInto(Name, "Bunko");
     EXPECT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 1);
     ClickTab(Tabs, 1);
     TheWidget<QAbstractItemView>(Form->StringGrid1).setFocus();
     auto& Cabinets = TheWidget<QAbstractItemView>(Form->CabinetListBox);
-    EXPECT_EQ(CellText(Cabinets, 0, 0), "文庫");
+    EXPECT_EQ(CellText(Cabinets, 0, 0), "Bunko");
 
     OnNextModal([&](QWidget& EditorWindow) {
       EXPECT_EQ(EditorWindow.windowTitle(), "蔵書オブジェクトの編集");
@@ -169,12 +170,12 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
   });
   EXPECT_EQ(Form->ShowModal(), mrOk);
   Form.reset();
-  EXPECT_TRUE(fs::exists(Folder / "文庫.CBT"));
+  EXPECT_TRUE(fs::exists(Folder / "Bunko.CBT"));
 
   Start();
   ASSERT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 1);
   const auto* Cabinet = As<TCabinet>(LibraryRoot->StackRoom()->Components(0));
-  EXPECT_EQ(Cabinet->CabinetName(), "文庫");
+  EXPECT_EQ(Cabinet->CabinetName(), "Bunko");
   ASSERT_EQ(Cabinet->ComponentCount(), 1);
   const auto* Book = As<TBook>(Cabinet->Components(0));
   EXPECT_EQ(Book->BookName(), "こころ");
