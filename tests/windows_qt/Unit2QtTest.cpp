@@ -135,6 +135,7 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
     EXPECT_EQ(Name.text(), "NewCabinet");
     // The name edit keeps the input method off: the user types on the keys.
     TypeInto(Name, "Bunko");
+    SaveShot(Window, "Unit2-stack-room-name");
     EXPECT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 1);
     ClickTab(Tabs, 1);
     TheWidget<QAbstractItemView>(Form->StringGrid1).setFocus();
