@@ -103,6 +103,8 @@ public:
       : TQtControlPeer(Control, new QPlainTextEdit(Parent)),
         FEdit(*static_cast<QPlainTextEdit*>(Widget())) {
     Watch(FEdit.viewport());
+    // The Tab key moves on to the next control, as in every other control; it types no tab.
+    FEdit.setTabChangesFocus(true);
     QObject::connect(&FEdit, &QPlainTextEdit::textChanged, this, [this] {
       if (!this->Control() || Syncing())
         return;
