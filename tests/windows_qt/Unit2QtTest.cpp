@@ -8,6 +8,7 @@
 #include "persistence/library_files.h"
 #include "persistence/program_files.h"
 #include "platform/core/convert.h"
+#include "platform/qt/control_peer.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/page_control.h"
@@ -32,6 +33,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora::test {
 namespace {
@@ -186,6 +188,32 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
   EXPECT_EQ(Book->Price(), StrToCurr("660.5"));
   EXPECT_EQ(Book->PurchasedDate(), EncodeDate(2024, 4, 1));
   EXPECT_EQ(Book->Contents()->Text(), "上 先生と私\n中 両親と私\n");
+}
+
+TEST_F(StackRoomOnScreen, TheTabKeyGoesThroughTheEditorsFieldsTopToBottomThenOkThenCancel) {
+  TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
+  TOwned<TForm2_1> Editor(new TForm2_1(nullptr));
+  Editor->SetBook(new TBook(Cabinet));
+  std::vector<std::string> Visited;
+  OnNextModal([&](QWidget& Window) {
+    Window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&Window)) {
+      ADD_FAILURE() << "the window did not become active";
+      Window.close();
+      return;
+    }
+    TheWidget<QLineEdit>(Editor->Edit2).setFocus();
+    for (int I = 0; I < 9; ++I) {
+      QWidget* Focused = QApplication::focusWidget();
+      TQtControlPeer* Peer = Focused ? TQtControlPeer::Of(Focused) : nullptr;
+      Visited.push_back(Peer ? Peer->Control()->Name() : "?");
+      QTest::keyClick(Focused, Qt::Key_Tab);
+    }
+    TheWidget<QPushButton>(Editor->CancelBtn).click();
+  });
+  EXPECT_EQ(Editor->ShowModal(), mrCancel);
+  EXPECT_EQ(Visited, (std::vector<std::string>{"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
+                                               "ContentsMemo", "OKBtn", "CancelBtn"}));
 }
 
 } // namespace
