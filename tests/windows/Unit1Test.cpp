@@ -100,8 +100,10 @@ TEST_F(Unit1Test, StartReadsEveryCabinetFileByNameIgnoringCaseAndResolvesTheLend
     AddCabinet("c");
     Lend(Book, AddVisitor("青木"));
   });
+  // Any case of the mask matches; a folder, a hidden file and other names are not cabinets.
   fs::rename(Folder / "c.CBT", Folder / "c.cbt");
   fs::create_directory(Folder / "D.CBT");
+  fs::copy_file(Folder / "A.CBT", Folder / ".hidden.CBT");
   WriteBytes(Folder / "notes.txt", "not a cabinet");
   const TFolderContents Before = Contents();
 

@@ -2,6 +2,7 @@
 
 #include "explorer/ObjInspect.h"
 #include "library/Velmora1.h"
+#include "platform/classes/object.h"
 #include "platform/ui/application.h"
 #include "windows/Unit1.h"
 #include "windows/program_units.h"
@@ -72,6 +73,9 @@ protected:
     Application->SetExeName((Folder / "Velmora").string());
   }
   void TearDown() override {
+    // A test that failed before the main loop leaves its forms to the application.
+    while (Application->ComponentCount() > 0)
+      Free(Application->Components(Application->ComponentCount() - 1));
     FreeLibraryRoot();
     FinalizeProgramUnits();
     fs::remove_all(Folder);
