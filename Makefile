@@ -39,9 +39,9 @@ bench: build
 # library folder, which neither a rebuild nor `make clean` touches.
 run: build
 	@mkdir -p "$(VELMORA_HOME)"
-	@install -m 755 $(BUILD)/bin/velmora "$(VELMORA_HOME)/velmora"
+	@install -m 755 $(BUILD)/bin/Velmora "$(VELMORA_HOME)/Velmora"
 	@echo "Velmora in $(VELMORA_HOME)"
-	cd "$(VELMORA_HOME)" && ./velmora
+	cd "$(VELMORA_HOME)" && ./Velmora
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"

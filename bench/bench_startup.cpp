@@ -36,7 +36,7 @@ public:
     WriteReferenceLibrary(FFolder.string(), TReferenceLibrarySize{});
   }
   ~TReferenceLibraryFolder() { fs::remove_all(FFolder); }
-  std::string ExeName() const { return (FFolder / "velmora").string(); }
+  std::string ExeName() const { return (FFolder / "Velmora").string(); }
 
 private:
   fs::path FFolder;

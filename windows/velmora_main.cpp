@@ -9,6 +9,7 @@
 #include "windows/program_units.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -23,13 +24,15 @@ using namespace velmora;
 
 // A request to end (SIGTERM from a session's logout or a test, SIGINT from the terminal) closes
 // the main window as its close box does, so the library is freed and nothing is written. The
-// signal handler only writes a byte to a socket that the Qt loop watches.
+// signal handler only writes a byte to a socket that the Qt loop watches. Requests are served
+// from the main loop on: one that comes while the start-up still shows a box waits for it.
 class TEndRequests {
 public:
   TEndRequests() {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, Sockets) != 0)
       return;
     FNotifier = std::make_unique<QSocketNotifier>(Sockets[1], QSocketNotifier::Read);
+    FNotifier->setEnabled(false);
     QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { Arrived(); });
     struct sigaction Action = {};
     Action.sa_handler = &TEndRequests::Signalled;
@@ -48,6 +51,12 @@ public:
   }
   TEndRequests(const TEndRequests&) = delete;
   TEndRequests& operator=(const TEndRequests&) = delete;
+
+  // Called with the main window made: the first loop to run after it is the main loop.
+  void ServeFromTheMainLoop() {
+    if (FNotifier)
+      QTimer::singleShot(0, FNotifier.get(), [this] { FNotifier->setEnabled(true); });
+  }
 
 private:
   static void Signalled(int) {
@@ -80,6 +89,7 @@ int main(int, char** argv) {
     // Message boxes carry the default title, "Velmora", from the executable's name.
     Application->Initialize();
     Application->CreateForm<TForm1>();
+    EndRequests.ServeFromTheMainLoop();
     Application->Run();
   }
   FinalizeProgramUnits();

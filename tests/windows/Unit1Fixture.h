@@ -42,7 +42,7 @@ protected:
     std::string Template = (fs::temp_directory_path() / "velmora-unit1-XXXXXX").string();
     ASSERT_NE(::mkdtemp(Template.data()), nullptr);
     Folder = Template;
-    Application->SetExeName((Folder / "velmora").string());
+    Application->SetExeName((Folder / "Velmora").string());
   }
   void TearDown() override {
     // A test that started the program without running it leaves its forms to the application.

@@ -100,8 +100,10 @@ TEST_F(Unit1Test, StartReadsEveryCabinetFileByNameIgnoringCaseAndResolvesTheLend
     AddCabinet("c");
     Lend(Book, AddVisitor("青木"));
   });
+  // Any case of the mask matches; a folder, a hidden file and other names are not cabinets.
   fs::rename(Folder / "c.CBT", Folder / "c.cbt");
   fs::create_directory(Folder / "D.CBT");
+  fs::copy_file(Folder / "A.CBT", Folder / ".hidden.CBT");
   WriteBytes(Folder / "notes.txt", "not a cabinet");
   const TFolderContents Before = Contents();
 
@@ -164,6 +166,22 @@ TEST_F(Unit1Test, ARootFileThatCannotBeCreatedIsReportedAndTheWindowOpens) {
       std::vector<std::string>{"ﾌｧｲﾙ " + (Folder / "Velmora.DFM").string() + " を作成できません"});
   EXPECT_EQ(Desk.Entries().size(), 1u);
   EXPECT_EQ(LibraryRoot, nullptr);
+}
+
+TEST_F(Unit1Test, AFolderInUseByAnotherProgramIsReportedAndNoWindowOpensOnNoLibrary) {
+  TLibraryFiles Other(Folder.string());
+  Other.HoldFolder();
+  RunProgram([this](TForm1& Form) {
+    EXPECT_TRUE(Desk.IsShown(Form));
+    EXPECT_EQ(LibraryRoot, nullptr);
+    for (TButton* Button : {Form.StackRoomBtn, Form.VisitorBtn, Form.LendBtn, Form.ReturnBtn})
+      Button->Click();
+    EXPECT_TRUE(Desk.ModalRuns().empty());
+  });
+  EXPECT_EQ(Desk.Texts(TKind::Error),
+            std::vector<std::string>{"ﾌｫﾙﾀﾞ " + Folder.string() + "/ は他のﾌﾟﾛｸﾞﾗﾑが使用中です"});
+  EXPECT_EQ(Desk.Entries().size(), 1u);
+  EXPECT_TRUE(Contents().empty());
 }
 
 // Each button opens its window by class name, owned by the main window, modally, and frees it;

@@ -2,12 +2,15 @@
 
 #include "explorer/ObjInspect.h"
 #include "library/Velmora1.h"
+#include "platform/classes/object.h"
 #include "platform/ui/application.h"
 #include "windows/Unit1.h"
 #include "windows/program_units.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,9 +70,12 @@ protected:
     TestScreen();
     InitializeProgramUnits();
     Folder = NewFolder("velmora-unit1-qt");
-    Application->SetExeName((Folder / "velmora").string());
+    Application->SetExeName((Folder / "Velmora").string());
   }
   void TearDown() override {
+    // A test that failed before the main loop leaves its forms to the application.
+    while (Application->ComponentCount() > 0)
+      Free(Application->Components(Application->ComponentCount() - 1));
     FreeLibraryRoot();
     FinalizeProgramUnits();
     fs::remove_all(Folder);
@@ -114,13 +121,49 @@ TEST_F(Unit1OnScreen, TheMainWindowAndTheExplorerOpenAndTheCloseBoxEndsTheProgra
   EXPECT_EQ(FileNames(Folder), std::vector<std::string>{"Velmora.DFM"});
 }
 
+TEST_F(Unit1OnScreen, ABrokenCabinetFileShowsOneErrorBoxTitledVelmoraAndTheMainWindowOpens) {
+  std::ofstream(Folder / "A.CBT", std::ios::binary) << "not a data file";
+  int Boxes = 0;
+  QString Title;
+  QString Text;
+  OnNextModal([&](QWidget& Modal) {
+    auto* Box = qobject_cast<QMessageBox*>(&Modal);
+    ASSERT_NE(Box, nullptr) << "the modal window is no message box";
+    ++Boxes;
+    Title = Box->windowTitle();
+    Text = Box->text();
+    SaveShot(*Box, "Unit1-error");
+    ASSERT_FALSE(Box->buttons().isEmpty());
+    Box->buttons().front()->click();
+  });
+  TForm1* Form = Application->CreateForm<TForm1>();
+  EXPECT_EQ(Boxes, 1);
+  EXPECT_EQ(Title, "Velmora");
+  EXPECT_EQ(Text, "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+
+  bool Shown = false;
+  WhenReady(
+      [&] {
+        QWidget* Main = TQtScreen::WindowOf(*Form);
+        return Main && Main->isVisible();
+      },
+      [&] {
+        Shown = true;
+        if (QWidget* Main = TQtScreen::WindowOf(*Form))
+          Main->close();
+      });
+  Application->Run();
+  EXPECT_TRUE(Shown);
+  EXPECT_EQ(LibraryRoot, nullptr);
+}
+
 // The built program, copied into a library folder and started from another working folder:
 // its data lives beside the executable, and a request to end closes it as the close box does.
 TEST(ProgramStart, TheProgramKeepsItsDataBesideItsExecutableAndEndsCleanly) {
   TestScreen();
   const fs::path Library = NewFolder("velmora-program");
   const fs::path Elsewhere = NewFolder("velmora-cwd");
-  fs::copy_file(VELMORA_PROGRAM, Library / "velmora");
+  fs::copy_file(VELMORA_PROGRAM, Library / "Velmora");
 
   QProcess Program;
   QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
@@ -128,7 +171,7 @@ TEST(ProgramStart, TheProgramKeepsItsDataBesideItsExecutableAndEndsCleanly) {
   Program.setProcessEnvironment(Environment);
   Program.setWorkingDirectory(QString::fromStdString(Elsewhere.string()));
   Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  Program.start(QString::fromStdString((Library / "velmora").string()), {});
+  Program.start(QString::fromStdString((Library / "Velmora").string()), {});
   ASSERT_TRUE(Program.waitForStarted(5000));
 
   QElapsedTimer Waited;
@@ -143,7 +186,7 @@ TEST(ProgramStart, TheProgramKeepsItsDataBesideItsExecutableAndEndsCleanly) {
   ASSERT_TRUE(Program.waitForFinished(10000));
   EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(Program.exitCode(), 0);
-  EXPECT_EQ(FileNames(Library), (std::vector<std::string>{"Velmora.DFM", "velmora"}));
+  EXPECT_EQ(FileNames(Library), (std::vector<std::string>{"Velmora", "Velmora.DFM"}));
   EXPECT_TRUE(FileNames(Elsewhere).empty());
 
   fs::remove_all(Library);
