@@ -4,8 +4,10 @@
 #include "qt_test_screen.h"
 #include "test_forms.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -70,6 +72,21 @@ TEST_F(ControlsOnScreen, TypingSetsTheEditsTextWithOnChangePerKeyAndLeavingFires
   EXPECT_EQ(Form->ActiveControl(), Form->Button1);
 }
 
+TEST_F(ControlsOnScreen, TypingInTheMemoSetsItsLines) {
+  auto* Memo = WidgetOf<QPlainTextEdit>(*Form->Memo1);
+  Memo->setFocus();
+  // Japanese comes as the input method's commit.
+  QInputMethodEvent Committed;
+  Committed.setCommitString("蔵書");
+  QApplication::sendEvent(Memo, &Committed);
+  QTest::keyClick(Memo, Qt::Key_Return);
+  QTest::keyClicks(Memo, "2");
+  ASSERT_EQ(Form->Memo1->Lines()->Count(), 2);
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), "蔵書");
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), "2");
+  EXPECT_EQ(Form->ActiveControl(), Form->Memo1);
+}
+
 TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
   auto* List = WidgetOf<QListView>(*Form->ListBox1);
   const QRect Row = List->visualRect(List->model()->index(1, 0));
@@ -80,6 +97,13 @@ TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
   QTest::keyClick(List, Qt::Key_Down);
   EXPECT_EQ(Form->ListBox1->ItemIndex(), 2);
   EXPECT_EQ(Form->Events.size(), 3u);
+
+  // A click on the chosen row chooses it again: one more OnClick, no more.
+  const QRect Chosen = List->visualRect(List->model()->index(2, 0));
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Chosen.center());
+  EXPECT_EQ(Form->ListBox1->ItemIndex(), 2);
+  EXPECT_EQ(Form->Events,
+            TEvents({"OnExit Edit1", "OnClick ListBox1", "OnClick ListBox1", "OnClick ListBox1"}));
 }
 
 TEST_F(ControlsOnScreen, ChoosingAComboItemSetsItemIndexAndTextWithOnChange) {
@@ -102,6 +126,8 @@ TEST_F(ControlsOnScreen, ClickingAGridCellMovesTheCursorRowAndSelectsTheWholeRow
   const QModelIndexList Rows = Grid->selectionModel()->selectedRows();
   ASSERT_EQ(Rows.size(), 1);
   EXPECT_EQ(Rows.front().row(), 1);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Cell.center());
+  EXPECT_EQ(Form->Events.size(), 3u) << "a click on the cursor's cell is a click too";
 
   // No editor opens: the grid's cells are the program's.
   QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Cell.center());
