@@ -36,6 +36,11 @@ public:
                      });
   }
 
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TItemViewPeer::ControlDestroyed();
+  }
+
 protected:
   void UserChose(const QModelIndex& Cell) override {
     if (Cell.isValid())

@@ -6,8 +6,8 @@
 namespace velmora {
 
 TItemViewPeer::TItemViewPeer(TControl& Control, QAbstractItemView* View)
-    : TQtControlPeer(Control, View), FView(*View) {
-  Watch(FView.viewport());
+    : TQtControlPeer(Control, View), FView(*View), FViewport(View->viewport()) {
+  Watch(FViewport);
 }
 
 void TItemViewPeer::ListenToChoices() {
@@ -26,7 +26,7 @@ void TItemViewPeer::ListenToChoices() {
 }
 
 bool TItemViewPeer::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FView.viewport() && Event->type() == QEvent::MouseButtonPress)
+  if (Event->type() == QEvent::MouseButtonPress && Watched == FViewport)
     FMovedByPress = false;
   return TQtControlPeer::eventFilter(Watched, Event);
 }

@@ -23,6 +23,7 @@ protected:
 
 private:
   QAbstractItemView& FView;
+  QWidget* FViewport;         // compared only: the view may be going when its events come
   bool FMovedByPress = false; // the press of the click under way moved the current index
 };
 

@@ -50,6 +50,11 @@ public:
     ListenToChoices();
   }
 
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TItemViewPeer::ControlDestroyed();
+  }
+
 protected:
   void UserChose(const QModelIndex& Index) override {
     static_cast<TCustomListBox&>(*Control()).UserSelect(Index.isValid() ? Index.row() : -1);
@@ -98,6 +103,11 @@ public:
         return;
       UserInput([&] { static_cast<TComboBox*>(this->Control())->UserSelect(Index); });
     });
+  }
+
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TQtControlPeer::ControlDestroyed();
   }
 
 protected:

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -187,6 +188,20 @@ TEST_F(ControlsOnScreen, ChoosingATreeNodeSelectsItAndDoubleClickExpandsIt) {
   QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Root).center());
   EXPECT_TRUE(Form->TreeView1->Items()->Item(0)->Expanded());
   EXPECT_TRUE(Tree->isExpanded(Root));
+
+  // The program deleting the chosen node's parent, and then every node, leaves the view empty
+  // of them (the deleted nodes are never read again).
+  const QModelIndex Child = Tree->model()->index(1, 0, Root);
+  QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Child).center());
+  ASSERT_EQ(Form->TreeView1->Selected(), Form->TreeView1->Items()->Item(2));
+  Form->TreeView1->Items()->Item(0)->Delete();
+  EXPECT_EQ(Tree->model()->rowCount(), 0);
+  EXPECT_FALSE(Tree->currentIndex().isValid());
+  Form->TreeView1->Items()->Add(nullptr, "TVelmora: Root");
+  Form->TreeView1->SetSelected(Form->TreeView1->Items()->Item(0));
+  Form->TreeView1->Items()->Clear();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Tree->model()->rowCount(), 0);
 }
 
 // The program's side of the changes, worked on a form on the screen and on one off it.
@@ -260,6 +275,23 @@ TEST_F(ControlsOnScreen, TheProgramsChangesShowInTheWidgetsAtOnce) {
   EXPECT_FALSE(Form->Events.empty());
   EXPECT_EQ(Form->Events, Unshown->Events);
   SaveShot(*Window, "controls-changed");
+}
+
+TEST_F(ControlsOnScreen, AFormFreedDuringTheUsersInputLosesItsWindowOnceTheInputIsDone) {
+  // As a handler does that refills its lists and closes its window: Qt deletes the widgets
+  // only once the input is done, and they read nothing of the freed controls meanwhile.
+  QPointer<QWidget> Gone = Window;
+  UserInput([&] {
+    Form->ListBox1->Items()->Add("第四書架");
+    Form->ComboBox1->Items()->Clear();
+    Form->StringGrid1->SetRowCount(8);
+    Form->TreeView1->Items()->Add(nullptr, "TCabinet: N1");
+    Form.reset();
+  });
+  EXPECT_FALSE(Gone.isNull()) << "deleted inside the input";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Gone.isNull());
 }
 
 TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
