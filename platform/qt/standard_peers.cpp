@@ -89,9 +89,13 @@ protected:
         FEdit.setText(Text);
     } else if (Notice.What == TPeerChange::Settings) {
       FEdit.setReadOnly(Edit.ReadOnly());
-      // An edit that wants the input method off takes plain keys.
-      const bool Ime = Edit.ImeMode() != TImeMode::imDisable && Edit.ImeMode() != TImeMode::imClose;
-      FEdit.setAttribute(Qt::WA_InputMethodEnabled, Ime);
+      // imDisable keeps the input method away; the closed and the alphabet modes ask it to
+      // begin in Latin letters, which the user may still switch to Japanese.
+      const TImeMode Ime = Edit.ImeMode();
+      FEdit.setAttribute(Qt::WA_InputMethodEnabled, Ime != TImeMode::imDisable);
+      const bool Latin =
+          Ime == TImeMode::imClose || Ime == TImeMode::imAlpha || Ime == TImeMode::imSAlpha;
+      FEdit.setInputMethodHints(Latin ? Qt::ImhPreferLatin : Qt::ImhNone);
     }
   }
 
