@@ -141,7 +141,6 @@ private:
   // Control leaves its parent: the focus leaves it and what it holds.
   void ControlLeaving(TControl* Control);
   TButton* FindButton(bool Cancel) const;
-  void Screen_HideForm() noexcept;
 
   TPosition FPosition = TPosition::poDesigned;
   bool FScaled = true;
