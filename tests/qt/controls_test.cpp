@@ -202,6 +202,13 @@ TEST_F(ControlsOnScreen, ChoosingATreeNodeSelectsItAndDoubleClickExpandsIt) {
   Form->TreeView1->Items()->Clear();
   QCoreApplication::processEvents();
   EXPECT_EQ(Tree->model()->rowCount(), 0);
+
+  // A text wider than the control is shown whole, the tree scrolling sideways.
+  const std::string Long = "TLendInfoList: N" + std::string(40, 'A');
+  Form->TreeView1->Items()->Add(nullptr, Long);
+  EXPECT_GE(Tree->header()->sectionSize(0),
+            Tree->fontMetrics().horizontalAdvance(QString::fromStdString(Long)));
+  EXPECT_GT(Tree->header()->sectionSize(0), Tree->viewport()->width());
 }
 
 // The program's side of the changes, worked on a form on the screen and on one off it.
