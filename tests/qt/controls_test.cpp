@@ -107,7 +107,7 @@ TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
             TEvents({"OnExit Edit1", "OnClick ListBox1", "OnClick ListBox1", "OnClick ListBox1"}));
 }
 
-TEST_F(ControlsOnScreen, ChoosingAComboItemSetsItemIndexAndTextWithOnChange) {
+TEST_F(ControlsOnScreen, ChoosingOrTypingInAComboSetsItemIndexOrTextWithOnChange) {
   auto* Combo = WidgetOf<QComboBox>(*Form->ComboBox1);
   Combo->setFocus();
   QTest::keyClick(Combo, Qt::Key_Down);
@@ -115,6 +115,14 @@ TEST_F(ControlsOnScreen, ChoosingAComboItemSetsItemIndexAndTextWithOnChange) {
   EXPECT_EQ(Form->ComboBox1->Text(), "田中");
   ASSERT_EQ(Form->Events.size(), 2u);
   EXPECT_EQ(Form->Events[1], "OnChange ComboBox1");
+
+  // In the style that takes typing, what the user types is the text, OnChange per key.
+  Form->ComboBox1->SetStyle(TComboBoxStyle::csDropDown);
+  ASSERT_TRUE(Combo->isEditable());
+  Form->Events.clear();
+  QTest::keyClicks(Combo->lineEdit(), "x1");
+  EXPECT_EQ(Form->ComboBox1->Text(), "田中x1");
+  EXPECT_EQ(Form->Events, TEvents(2, "OnChange ComboBox1"));
 }
 
 TEST_F(ControlsOnScreen, ClickingAGridCellMovesTheCursorRowAndSelectsTheWholeRow) {
