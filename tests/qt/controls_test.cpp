@@ -86,6 +86,9 @@ TEST_F(ControlsOnScreen, TypingInTheMemoSetsItsLines) {
   EXPECT_EQ(Form->Memo1->Lines()->Strings(0), "蔵書");
   EXPECT_EQ(Form->Memo1->Lines()->Strings(1), "2");
   EXPECT_EQ(Form->ActiveControl(), Form->Memo1);
+  QTest::keyClick(Memo, Qt::Key_Tab);
+  EXPECT_NE(Form->ActiveControl(), Form->Memo1);
+  EXPECT_EQ(Form->Memo1->Lines()->Count(), 2);
 }
 
 TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
