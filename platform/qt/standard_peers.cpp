@@ -109,7 +109,7 @@ public:
       : TQtControlPeer(Control, new QPlainTextEdit(Parent)),
         FEdit(*static_cast<QPlainTextEdit*>(Widget())) {
     Watch(FEdit.viewport());
-    // The Tab key moves on to the next control, as in every other control; it types no tab.
+    // Return makes a new line; Tab moves on to the next control.
     FEdit.setTabChangesFocus(true);
     // The typed text replaces the lines in one update: one notice, one OnChange.
     QObject::connect(&FEdit, &QPlainTextEdit::textChanged, this, [this] {
