@@ -164,7 +164,7 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
     TheWidget<QPushButton>(Form->NewBookBtn).click();
 
     auto& Grid = TheWidget<QAbstractItemView>(Form->StringGrid1);
-    ASSERT_EQ(Grid.model()->rowCount(), 2);
+    EXPECT_EQ(Grid.model()->rowCount(), 2);
     EXPECT_EQ(CellText(Grid, 0, 0), "BookName");
     EXPECT_EQ(CellText(Grid, 1, 0), "こころ");
     EXPECT_EQ(CellText(Grid, 1, 1), "夏目漱石");
