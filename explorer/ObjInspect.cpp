@@ -3,11 +3,13 @@
 #include "ObjInspect.form.h"
 #include "explorer/PropertyListing.h"
 #include "platform/classes/registry.h"
+#include "platform/ui/application.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/tree_view.h"
 
+#include <exception>
 #include <string>
 
 namespace velmora {
@@ -167,8 +169,15 @@ void TInspectForm::ShowProperties(TComponent* C) {
   TItemStrings& Lines = *ListBox1->Items();
   TItemsUpdate Update(Lines);
   Lines.Clear();
-  if (C)
+  if (!C)
+    return;
+  // The error box here, not further up: a rebuild that lists the chosen component must still
+  // finish, whoever called it.
+  try {
     AddPropertyLines(C, Lines);
+  } catch (const std::exception& E) {
+    Application->HandleException(E);
+  }
 }
 
 void TInspectForm::RefreshView() {

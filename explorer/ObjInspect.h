@@ -66,7 +66,7 @@ public:
   // The first node, top to bottom, that stands for C; none when there is none.
   TTreeNode* FindNode(TComponent* C) const;
   // Lists C's property lines; with no component the list stays empty. When a getter raises,
-  // the lines made before it stay and the error goes on.
+  // the lines made before it stay and the error goes to the error box.
   void ShowProperties(TComponent* C);
   // Rebuilds the tree, selecting nothing, and lists the root's properties.
   void RefreshView();

@@ -12,6 +12,13 @@ namespace velmora {
 
 using namespace classes_messages;
 
+namespace {
+
+// Kept apart from the public state flags: Destroy has run or is running in the destructor.
+constexpr unsigned DestroyDone = 1u << 31;
+
+} // namespace
+
 const TClassInfo& TComponent::StaticClassInfo() {
   static const TClassInfo Info =
       TClassBuilder<TComponent, TPersistent>("TComponent")
@@ -98,7 +105,19 @@ TComponent::TComponent(TComponent* Owner) {
 }
 
 TComponent::~TComponent() {
+  DestroyUnlessFreed();
   ReleaseSilently();
+}
+
+void TComponent::DestroyUnlessFreed() noexcept {
+  if (FState & DestroyDone)
+    return;
+  FState |= DestroyDone;
+  try {
+    Destroy();
+  } catch (...) {
+    // The destructor goes on regardless; ReleaseSilently lets go of what is left.
+  }
 }
 
 void TComponent::ReleaseSilently() noexcept {
@@ -129,11 +148,14 @@ void TComponent::Destroy() {
     Partner->RemoveFromFreeNotifications(this);
     Partner->Notification(this, TOperation::opRemove);
   }
-  Destroying();
-  DestroyComponents();
-  if (FOwner)
-    FOwner->RemoveComponent(this);
+  {
+    const TDestroyingState State(*this);
+    DestroyComponents();
+    if (FOwner)
+      FOwner->RemoveComponent(this);
+  }
   TPersistent::Destroy();
+  FState |= DestroyDone;
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -205,6 +227,24 @@ void TComponent::Destroying() {
   if (FOwned)
     for (TComponent* Component : FOwned->Components)
       Component->Destroying();
+}
+
+void TComponent::CancelDestroying() noexcept {
+  FState &= ~static_cast<unsigned>(TComponentStateFlag::csDestroying);
+  if (FOwned)
+    for (TComponent* Component : FOwned->Components)
+      Component->CancelDestroying();
+}
+
+TDestroyingState::TDestroyingState(TComponent& Component)
+    : FComponent(Component), FHadIt(Component.HasState(TComponentStateFlag::csDestroying)),
+      FUncaught(std::uncaught_exceptions()) {
+  Component.Destroying();
+}
+
+TDestroyingState::~TDestroyingState() {
+  if (!FHadIt && std::uncaught_exceptions() > FUncaught)
+    FComponent.CancelDestroying();
 }
 
 void TComponent::FreeNotification(TComponent* Other) {

@@ -64,7 +64,9 @@ public:
 
   // Owned by Owner at once, when given; see above for the insertion notice.
   explicit TComponent(TComponent* Owner);
-  // Never throws. A component whose constructor failed is detached from its owner here.
+  // Never throws. A component destroyed without Free (delete, a std::unique_ptr's default
+  // deleter, the end of its scope) still sends its removal notices and frees what it owns; one
+  // whose constructor failed is detached from its owner here.
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
@@ -129,8 +131,13 @@ public:
 
 protected:
   // Removal notices to free-notification partners, destroying state, owned components
-  // destroyed last first, detachment from the owner.
+  // destroyed last first, detachment from the owner. A destruction that raises leaves the
+  // component and what it still owns without the destroying state it set.
   void Destroy() override;
+  // The first step of the destructor of every class that overrides Destroy: a component
+  // destroyed without Free runs Destroy here, as far as that class, so that no notice is
+  // skipped. Nothing can refuse at this point; what a raising step left is released silently.
+  void DestroyUnlessFreed() noexcept;
   // Whether this component wants insertion notices passed on to it; data components decline,
   // which keeps a module of many items from turning every insertion into a broadcast. Set it
   // in the constructor: an owner stops passing insertion notices on once it reads false.
@@ -177,6 +184,9 @@ private:
   void PassOn(TComponent* AComponent, TOperation Operation);
   // The destructor's cleanup: leaves partners, owned components and owner without notices.
   void ReleaseSilently() noexcept;
+  // Takes the destroying state back from this component and everything it owns.
+  void CancelDestroying() noexcept;
+  friend class TDestroyingState;
 
   TComponent* FOwner = nullptr;
   std::string FName;
@@ -187,6 +197,21 @@ private:
   unsigned FState = 0;
   std::int32_t FDesignLeft = 0;
   std::int32_t FDesignTop = 0;
+};
+
+// Sets the destroying state on a component and what it owns for one attempt to destroy it; an
+// attempt that ends by an exception takes the state back, unless the component had it before.
+class TDestroyingState {
+public:
+  explicit TDestroyingState(TComponent& Component);
+  ~TDestroyingState();
+  TDestroyingState(const TDestroyingState&) = delete;
+  TDestroyingState& operator=(const TDestroyingState&) = delete;
+
+private:
+  TComponent& FComponent;
+  bool FHadIt;
+  int FUncaught;
 };
 
 } // namespace velmora

@@ -24,7 +24,6 @@
 // the fields initialised and the virtual functions the form's own.
 
 #include "platform/core/desktop.h"
-#include "platform/core/exceptions.h"
 #include "platform/ui/control.h"
 
 #include <cstdint>
@@ -136,7 +135,10 @@ private:
   void PlaceOnScreen();
   // The focus moves from the active control to Control, with OnExit and OnEnter.
   void FocusControl(TWinControl* Control);
+  // Control leaves its parent: the focus leaves it and what it holds.
+  void ControlLeaving(TControl* Control);
   TButton* FindButton(bool Cancel) const;
+  void Screen_HideForm() noexcept;
 
   TPosition FPosition = TPosition::poDesigned;
   bool FScaled = true;
@@ -155,12 +157,6 @@ class TForm : public TCustomForm {
   VELMORA_CLASS(TForm)
 public:
   explicit TForm(TComponent* Owner);
-};
-
-// An operation the object's state does not allow (a form shown modally twice).
-class EInvalidOperation : public Exception {
-public:
-  using Exception::Exception;
 };
 
 } // namespace velmora

@@ -140,7 +140,7 @@ protected:
     EXPECT_NE(P, nullptr) << Name;
     return P;
   }
-  std::unique_ptr<TEveryKind, TFreeDeleter> Object{new TEveryKind(nullptr)};
+  TOwned<TEveryKind> Object{new TEveryKind(nullptr)};
 };
 
 std::vector<std::string> NamesOf(TClass Class) {
@@ -304,7 +304,7 @@ TEST_F(TypeInfoTest, CurrencyIsExactThroughTheCurrencyAccessors) {
 }
 
 TEST_F(TypeInfoTest, ClassPropertiesReadAsObjectAndAsAddress) {
-  auto Other = std::make_unique<TEveryKind>(nullptr);
+  auto Other = TOwned<TEveryKind>(new TEveryKind(nullptr));
   SetObjectProp(Object.get(), Prop("Partner"), Other.get());
   EXPECT_EQ(Object->Partner(), Other.get());
   EXPECT_EQ(GetObjectProp(Object.get(), Prop("Partner")), Other.get());
@@ -316,7 +316,7 @@ TEST_F(TypeInfoTest, ClassPropertiesReadAsObjectAndAsAddress) {
 }
 
 TEST_F(TypeInfoTest, AnObjectOfTheWrongClassIsRefusedAndNotStored) {
-  auto Partner = std::make_unique<TEveryKind>(nullptr);
+  auto Partner = TOwned<TEveryKind>(new TEveryKind(nullptr));
   Object->SetPartner(Partner.get());
   TComponent Plain(nullptr);
   EXPECT_THROW(SetObjectProp(Object.get(), Prop("Partner"), &Plain), EPropertyError);
@@ -345,7 +345,7 @@ TEST_F(TypeInfoTest, AccessorsRefuseAnInstanceOfAnotherClass) {
 }
 
 TEST_F(TypeInfoTest, EventPropertiesHoldAPublishedMethodAndRunIt) {
-  auto Handler = std::make_unique<TEveryKind>(nullptr);
+  auto Handler = TOwned<TEveryKind>(new TEveryKind(nullptr));
   const TMethodEntry* Changed = Handler->ClassType()->MethodAddress("Changed");
   ASSERT_NE(Changed, nullptr);
   SetMethodProp(Object.get(), Prop("OnChange"), TMethod{Changed, Handler.get()});

@@ -263,19 +263,19 @@ TEST_F(Explorer, DeletingACabinetFreesItWithItsBooksSilently) {
 TEST_F(Explorer, DeleteLeavesTheRootAndTheWindowAlone) {
   struct TCase {
     const char* Name;
-    std::function<TComponent*(Explorer&)> Target;
+    std::function<TComponent*()> Target;
   };
   const TCase Cases[] = {
-      {"the root", [](Explorer& E) { return E.Host.get(); }},
-      {"the window", [](Explorer& E) { return E.Window; }},
-      {"a control of the window", [](Explorer& E) { return E.Window->TreeView1; }},
-      {"a menu item of the window", [](Explorer& E) { return E.Window->Delete; }},
+      {"the root", [this] { return Host.get(); }},
+      {"the window", [this] { return Window; }},
+      {"a control of the window", [this] { return Window->TreeView1; }},
+      {"a menu item of the window", [this] { return Window->Delete; }},
       {"the explorer component that owns the window",
-       [](Explorer& E) { return E.Host->ObjInspect1; }},
+       [this] { return Host->ObjInspect1; }},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TComponent* Target = Case.Target(*this);
+    TComponent* Target = Case.Target();
     Choose(Target);
     const std::vector<TShownNode> Before = ShownNodes(Tree());
     PressDelete();
@@ -367,21 +367,21 @@ TEST_F(Explorer, RootFreedElsewhereLeavesAnEmptyTreeOnUpdate) {
 TEST_F(Explorer, DeletingALentObjectLeavesNoRecordHoldingIt) {
   struct TCase {
     const char* Name;
-    std::function<TComponent*(Explorer&)> Target;
+    std::function<TComponent*()> Target;
     bool BookCleared;
     bool VisitorCleared;
   };
   const TCase Cases[] = {
-      {"the lent book", [](Explorer& E) { return E.Book1; }, true, false},
-      {"the borrowing visitor", [](Explorer& E) { return E.Visitor; }, false, true},
-      {"the cabinet of the lent book", [](Explorer& E) { return E.Cabinet; }, true, false},
-      {"the stack room", [](Explorer& E) { return LibraryRoot->StackRoom(); }, true, false},
+      {"the lent book", [this] { return Book1; }, true, false},
+      {"the borrowing visitor", [this] { return Visitor; }, false, true},
+      {"the cabinet of the lent book", [this] { return Cabinet; }, true, false},
+      {"the stack room", [this] { return LibraryRoot->StackRoom(); }, true, false},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     BuildLibrary();
     Host->ObjInspect1->SetRoot(LibraryRoot);
-    Choose(Case.Target(*this));
+    Choose(Case.Target());
     PressDelete();
     ASSERT_EQ(LibraryRoot->LendInfoList()->ComponentCount(), 1);
     EXPECT_EQ(Record->Book() == nullptr, Case.BookCleared);
@@ -399,6 +399,21 @@ TEST_F(Explorer, RaisingGetterKeepsTheLinesBeforeItAndShowsTheErrorBox) {
   Choose(Failing);
   EXPECT_EQ(ShownLines(), (std::vector<std::string>{" Name : ", " Tag : 0", " Before : 1"}));
   EXPECT_EQ(Desktop.Texts(TKind::Error), (std::vector<std::string>{"broken getter"}));
+  Host->ObjInspect1->SetRoot(Host.get());
+}
+
+TEST_F(Explorer, RootWithARaisingGetterStillGetsItsWholeTree) {
+  TOwned<TFailingSample> Root(new TFailingSample(nullptr));
+  auto* Child = new TSample(Root.get());
+  Host->ObjInspect1->SetRoot(Root.get());
+  EXPECT_EQ(ShownNodes(Tree()),
+            (std::vector<TShownNode>{{0, "TFailingSample: ", Root.get()}, At(1, Child)}));
+  EXPECT_EQ(ShownLines(), (std::vector<std::string>{" Name : ", " Tag : 0", " Before : 1"}));
+  EXPECT_EQ(Desktop.Texts(TKind::Error), (std::vector<std::string>{"broken getter"}));
+  EXPECT_FALSE(Window->Updating());
+  // Choices are heard again once the rebuild is over.
+  Choose(Child);
+  EXPECT_EQ(ShownLines(), LinesOf(Child));
   Host->ObjInspect1->SetRoot(Host.get());
 }
 
