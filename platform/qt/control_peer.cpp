@@ -2,6 +2,7 @@
 
 #include "platform/qt/font.h"
 #include "platform/qt/peer_factory.h"
+#include "platform/ui/application.h"
 #include "platform/ui/menus.h"
 
 #include <QAction>
@@ -39,18 +40,27 @@ void FillMenu(QMenu& Target, const TMenu& Source) {
     }
     QAction* Action = Target.addAction(Caption);
     Action->setEnabled(Item->Enabled());
-    QObject::connect(Action, &QAction::triggered, Action, [Item] {
-      TUserInputScope Input;
-      Item->Click();
-    });
+    QObject::connect(Action, &QAction::triggered, Action,
+                     [Item] { UserInput([&] { Item->Click(); }); });
   }
 }
 
 } // namespace
 
-TUserInputScope::TUserInputScope() { ++InputDepth; }
-TUserInputScope::~TUserInputScope() { --InputDepth; }
-bool TUserInputScope::Active() { return InputDepth > 0; }
+TUserInputScope::TUserInputScope() {
+  ++InputDepth;
+}
+TUserInputScope::~TUserInputScope() {
+  --InputDepth;
+}
+bool TUserInputScope::Active() {
+  return InputDepth > 0;
+}
+
+void UserInput(const std::function<void()>& Action) {
+  TUserInputScope Input;
+  Application->Dispatch(Action);
+}
 
 TQtControlPeer::TQtControlPeer(TControl& Control, QWidget* Widget)
     : QObject(Widget), FControl(&Control), FWidget(Widget) {
@@ -76,7 +86,9 @@ TQtControlPeer* TQtControlPeer::Of(QWidget* Widget) {
   return nullptr;
 }
 
-void TQtControlPeer::Watch(QWidget* Inner) { Inner->installEventFilter(this); }
+void TQtControlPeer::Watch(QWidget* Inner) {
+  Inner->installEventFilter(this);
+}
 
 void TQtControlPeer::AdoptChild(TQtControlPeer& Child) {
   Child.Widget()->setParent(ChildArea());
@@ -141,7 +153,9 @@ void TQtControlPeer::ShowBounds() {
   FWidget->setGeometry(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
 }
 
-void TQtControlPeer::ShowVisible() { FWidget->setVisible(FControl->Visible()); }
+void TQtControlPeer::ShowVisible() {
+  FWidget->setVisible(FControl->Visible());
+}
 
 void TQtControlPeer::ShowFont() {
   const TFont& Font = FControl->ShownFont();
@@ -154,15 +168,21 @@ void TQtControlPeer::ShowChildren() {
   auto* Parent = dynamic_cast<TWinControl*>(FControl);
   if (!Parent)
     return;
-  // Widgets of controls that left this parent go with their peers.
-  std::vector<TQtControlPeer*> Gone;
+  // A control that left this parent takes its widget to its new parent's peer; without one
+  // the widget goes with its peer, and the new parent makes another when it is shown.
+  std::vector<TQtControlPeer*> Left;
   for (QWidget* Child : ChildArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     TQtControlPeer* Peer = Of(Child);
     if (Peer && Peer != this && Peer->Widget() == Child && Peer->Control() &&
         Peer->Control()->Parent() != Parent)
-      Gone.push_back(Peer);
+      Left.push_back(Peer);
   }
-  for (TQtControlPeer* Peer : Gone) {
+  for (TQtControlPeer* Peer : Left) {
+    TWinControl* NewParent = Peer->Control()->Parent();
+    if (auto* Adopter = NewParent ? dynamic_cast<TQtControlPeer*>(NewParent->Peer()) : nullptr) {
+      Adopter->Adopt(*Peer);
+      continue;
+    }
     Peer->Control()->SetPeer(nullptr);
     Peer->FControl = nullptr;
     Peer->Widget()->hide();
@@ -170,10 +190,21 @@ void TQtControlPeer::ShowChildren() {
   }
   for (int I = 0; I < Parent->ControlCount(); ++I) {
     TControl* Child = Parent->Controls(I);
-    if (!Child->Peer())
+    if (auto* Peer = dynamic_cast<TQtControlPeer*>(Child->Peer()))
+      Adopt(*Peer);
+    else
       AdoptChild(*CreatePeers(*Child, ChildArea()));
   }
   ShowTabOrder();
+}
+
+void TQtControlPeer::Adopt(TQtControlPeer& Child) {
+  if (Child.Widget()->parentWidget() == ChildArea())
+    return;
+  AdoptChild(Child);
+  TSyncScope Sync(Child);
+  Child.ShowBounds();
+  Child.ShowVisible();
 }
 
 void TQtControlPeer::ShowTabOrder() {
@@ -207,8 +238,7 @@ bool TQtControlPeer::eventFilter(QObject* Watched, QEvent* Event) {
     const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
     auto* Win = dynamic_cast<TWinControl*>(FControl);
     if (Win && !Syncing() && Reason != Qt::ActiveWindowFocusReason && !Win->Focused()) {
-      TUserInputScope Input;
-      Win->SetFocus();
+      UserInput([&] { Win->SetFocus(); });
     }
     break;
   }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace velmora {
 
@@ -62,6 +63,8 @@ protected:
 private:
   void ShowFont();
   void ShowChildren();
+  // Takes in the widget of a child control that stands elsewhere.
+  void Adopt(TQtControlPeer& Child);
   void ShowTabOrder();
   void PopUpMenu(const QPoint& GlobalPos);
 
@@ -84,5 +87,10 @@ public:
   TUserInputScope& operator=(const TUserInputScope&) = delete;
   static bool Active();
 };
+
+// Hands the user's input to the controls: Action runs in a TUserInputScope and through the
+// application's dispatcher, so an error a control raises shows in the error box instead of
+// unwinding through Qt, which cannot carry exceptions.
+void UserInput(const std::function<void()>& Action);
 
 } // namespace velmora

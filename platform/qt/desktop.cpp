@@ -46,8 +46,7 @@ QMessageBox::Icon IconOf(TMsgDlgType Kind) {
 // Runs a box over the window in front until a button is pressed; answers that button's result.
 // Esc and the close box press Cancel, or the only button; a box with several buttons and no
 // Cancel must be answered with one of them.
-TModalResult RunBox(const std::string& Text, QMessageBox::Icon Icon,
-                    TMsgDlgButtons Buttons) {
+TModalResult RunBox(const std::string& Text, QMessageBox::Icon Icon, TMsgDlgButtons Buttons) {
   QWidget* Front = QApplication::activeModalWidget();
   if (!Front)
     Front = QApplication::activeWindow();

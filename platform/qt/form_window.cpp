@@ -18,7 +18,9 @@ class TFormWindow : public QWidget {
 public:
   TFormWindow() : QWidget(nullptr, Qt::Window) {}
 
-  TQtFormPeer* Peer() const { return static_cast<TQtFormPeer*>(TQtControlPeer::Of(const_cast<TFormWindow*>(this))); }
+  TQtFormPeer* Peer() const {
+    return static_cast<TQtFormPeer*>(TQtControlPeer::Of(const_cast<TFormWindow*>(this)));
+  }
   TCustomForm* Form() const {
     TQtFormPeer* P = Peer();
     return P ? P->Form() : nullptr;
@@ -32,8 +34,7 @@ protected:
   void closeEvent(QCloseEvent* Event) override {
     Event->ignore();
     if (TCustomForm* F = Form()) {
-      TUserInputScope Input;
-      F->Close();
+      UserInput([&] { F->Close(); });
     }
   }
 
@@ -44,21 +45,20 @@ protected:
       return;
     }
     switch (Event->key()) {
-    case Qt::Key_Escape: {
-      TUserInputScope Input;
-      F->UserPressEsc();
+    case Qt::Key_Escape:
+      UserInput([&] { F->UserPressEsc(); });
       return;
-    }
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-      TUserInputScope Input;
       // Enter presses the focused button, elsewhere the default one.
       auto* Focused = TQtControlPeer::Of(focusWidget());
       auto* Button = Focused ? dynamic_cast<TButton*>(Focused->Control()) : nullptr;
-      if (Button)
-        Button->Click();
-      else
-        F->UserPressEnter();
+      UserInput([&] {
+        if (Button)
+          Button->Click();
+        else
+          F->UserPressEnter();
+      });
       return;
     }
     default:
@@ -74,9 +74,10 @@ protected:
     const QSize Size = Event->size();
     if (Size.width() == F->ClientWidth() && Size.height() == F->ClientHeight())
       return;
-    TUserInputScope Input;
-    F->SetBounds(F->Left(), F->Top(), Size.width() + TCustomForm::FrameWidth,
-                 Size.height() + TCustomForm::FrameHeight);
+    UserInput([&] {
+      F->SetBounds(F->Left(), F->Top(), Size.width() + TCustomForm::FrameWidth,
+                   Size.height() + TCustomForm::FrameHeight);
+    });
   }
 };
 
@@ -86,7 +87,9 @@ TQtFormPeer::TQtFormPeer(TCustomForm& Form) : TQtControlPeer(Form, new TFormWind
   Window().setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-TCustomForm* TQtFormPeer::Form() const { return static_cast<TCustomForm*>(Control()); }
+TCustomForm* TQtFormPeer::Form() const {
+  return static_cast<TCustomForm*>(Control());
+}
 
 void TQtFormPeer::ShowBounds() {
   auto& Window = static_cast<TFormWindow&>(*Widget());
@@ -108,6 +111,8 @@ void TQtFormPeer::ShowChange(const TPeerNotice& Notice) {
   }
 }
 
-TQtControlPeer* MakeFormPeer(TCustomForm& Control) { return new TQtFormPeer(Control); }
+TQtControlPeer* MakeFormPeer(TCustomForm& Control) {
+  return new TQtFormPeer(Control);
+}
 
 } // namespace velmora

@@ -31,16 +31,16 @@ public:
                      [this](const QModelIndex& Current) {
                        if (!this->Control() || Syncing() || !Current.isValid())
                          return;
-                       TUserInputScope Input;
-                       Grid().UserSelectCell(Current.column() + FModel->FirstCol(),
-                                             Current.row() + FModel->FirstRow());
+                       UserInput([&] {
+                         Grid().UserSelectCell(Current.column() + FModel->FirstCol(),
+                                               Current.row() + FModel->FirstRow());
+                       });
                      });
     QObject::connect(FView.horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int Section, int, int Size) {
                        if (!this->Control() || Syncing())
                          return;
-                       TUserInputScope Input;
-                       Grid().SetColWidths(Section + FModel->FirstCol(), Size);
+                       UserInput([&] { Grid().SetColWidths(Section + FModel->FirstCol(), Size); });
                      });
   }
 
@@ -104,13 +104,15 @@ private:
 
   void ShowCursor() {
     const TStringGrid& G = Grid();
-    const QModelIndex Cell = FModel->index(G.Row() - FModel->FirstRow(), G.Col() - FModel->FirstCol());
+    const QModelIndex Cell =
+        FModel->index(G.Row() - FModel->FirstRow(), G.Col() - FModel->FirstCol());
     if (!Cell.isValid())
       return;
     QItemSelectionModel& Selection = *FView.selectionModel();
-    const auto How = QItemSelectionModel::ClearAndSelect |
-                     (G.Options().Contains(TGridOption::goRowSelect) ? QItemSelectionModel::Rows
-                                                                     : QItemSelectionModel::NoUpdate);
+    const auto How =
+        QItemSelectionModel::ClearAndSelect |
+        (G.Options().Contains(TGridOption::goRowSelect) ? QItemSelectionModel::Rows
+                                                        : QItemSelectionModel::NoUpdate);
     if (Selection.currentIndex() != Cell || !Selection.isSelected(Cell))
       Selection.setCurrentIndex(Cell, How);
   }
@@ -125,9 +127,8 @@ private:
                               : QAbstractItemView::NoEditTriggers);
     FView.setShowGrid(Options.Contains(TGridOption::goVertLine) ||
                       Options.Contains(TGridOption::goHorzLine));
-    FView.horizontalHeader()->setSectionResizeMode(Options.Contains(TGridOption::goColSizing)
-                                                       ? QHeaderView::Interactive
-                                                       : QHeaderView::Fixed);
+    FView.horizontalHeader()->setSectionResizeMode(
+        Options.Contains(TGridOption::goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
     FView.horizontalHeader()->setStretchLastSection(false);
   }
 

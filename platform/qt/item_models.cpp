@@ -8,7 +8,9 @@ namespace velmora {
 
 namespace {
 
-QVariant Shown(const std::string& Text) { return QString::fromStdString(Text); }
+QVariant Shown(const std::string& Text) {
+  return QString::fromStdString(Text);
+}
 
 } // namespace
 
@@ -40,7 +42,9 @@ void TItemsModel::ItemsChanged(const TPeerNotice& Notice) {
   }
 }
 
-int TItemsModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FCount; }
+int TItemsModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : FCount;
+}
 
 QVariant TItemsModel::data(const QModelIndex& Index, int Role) const {
   if (Role != Qt::DisplayRole || !Index.isValid() || Index.row() >= FItems.Count())
@@ -48,7 +52,8 @@ QVariant TItemsModel::data(const QModelIndex& Index, int Role) const {
   return Shown(FItems.Strings(Index.row()));
 }
 
-TGridModel::TGridModel(TStringGrid& Grid, QObject* Parent) : QAbstractTableModel(Parent), FGrid(Grid) {
+TGridModel::TGridModel(TStringGrid& Grid, QObject* Parent)
+    : QAbstractTableModel(Parent), FGrid(Grid) {
   Reset();
 }
 
@@ -73,7 +78,9 @@ void TGridModel::CellChanged(int Col, int Row) {
   emit dataChanged(Cell, Cell);
 }
 
-int TGridModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FRows; }
+int TGridModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : FRows;
+}
 
 int TGridModel::columnCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : FCols;
@@ -113,11 +120,13 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& Index) const {
 bool TGridModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
   if (Role != Qt::EditRole || !Index.isValid() || !FGrid.Options().Contains(TGridOption::goEditing))
     return false;
-  FGrid.SetCells(Index.column() + FFixedCols, Index.row() + FFixedRows, Value.toString().toStdString());
+  FGrid.SetCells(Index.column() + FFixedCols, Index.row() + FFixedRows,
+                 Value.toString().toStdString());
   return true;
 }
 
-TTreeModel::TTreeModel(TTreeView& Tree, QObject* Parent) : QAbstractItemModel(Parent), FTree(Tree) {}
+TTreeModel::TTreeModel(TTreeView& Tree, QObject* Parent)
+    : QAbstractItemModel(Parent), FTree(Tree) {}
 
 void TTreeModel::Reset() {
   beginResetModel();
@@ -154,9 +163,13 @@ int TTreeModel::rowCount(const QModelIndex& Parent) const {
   return FTree.Items()->TopLevelCount();
 }
 
-int TTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int TTreeModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
 
-bool TTreeModel::hasChildren(const QModelIndex& Parent) const { return rowCount(Parent) > 0; }
+bool TTreeModel::hasChildren(const QModelIndex& Parent) const {
+  return rowCount(Parent) > 0;
+}
 
 QVariant TTreeModel::data(const QModelIndex& Index, int Role) const {
   const TTreeNode* Node = NodeOf(Index);

@@ -39,7 +39,8 @@ class TListBoxPeer : public TQtControlPeer {
 public:
   TListBoxPeer(TCustomListBox& Control, QWidget* Parent)
       : TQtControlPeer(Control, new QListView(Parent)), FView(*static_cast<QListView*>(Widget())),
-        FModel(new TItemsModel(*Control.Items(), &FView)), FDelegate(new TItemHeightDelegate(&FView)) {
+        FModel(new TItemsModel(*Control.Items(), &FView)),
+        FDelegate(new TItemHeightDelegate(&FView)) {
     Watch(FView.viewport());
     FView.setUniformItemSizes(true);
     FView.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,9 +51,10 @@ public:
                      [this](const QModelIndex& Current) {
                        if (!this->Control() || Syncing())
                          return;
-                       TUserInputScope Input;
-                       static_cast<TCustomListBox*>(this->Control())
-                           ->UserSelect(Current.isValid() ? Current.row() : -1);
+                       UserInput([&] {
+                         static_cast<TCustomListBox*>(this->Control())
+                             ->UserSelect(Current.isValid() ? Current.row() : -1);
+                       });
                      });
   }
 
@@ -98,8 +100,7 @@ public:
     QObject::connect(&FBox, &QComboBox::activated, this, [this](int Index) {
       if (!this->Control() || Syncing())
         return;
-      TUserInputScope Input;
-      static_cast<TComboBox*>(this->Control())->UserSelect(Index);
+      UserInput([&] { static_cast<TComboBox*>(this->Control())->UserSelect(Index); });
     });
   }
 
@@ -128,8 +129,7 @@ private:
       QObject::connect(FBox.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& Text) {
         if (!this->Control() || Syncing())
           return;
-        TUserInputScope Input;
-        this->Control()->SetText(Text.toStdString());
+        UserInput([&] { this->Control()->SetText(Text.toStdString()); });
       });
     }
   }

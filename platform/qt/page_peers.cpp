@@ -12,15 +12,15 @@ namespace {
 class TPageControlPeer : public TQtControlPeer {
 public:
   TPageControlPeer(TPageControl& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new QTabWidget(Parent)), FTabs(*static_cast<QTabWidget*>(Widget())) {
+      : TQtControlPeer(Control, new QTabWidget(Parent)),
+        FTabs(*static_cast<QTabWidget*>(Widget())) {
     QObject::connect(&FTabs, &QTabWidget::currentChanged, this, [this](int Index) {
       if (!this->Control() || Syncing() || Index < 0)
         return;
       auto& Pages = static_cast<TPageControl&>(*this->Control());
       if (Index == Pages.ActivePageIndex())
         return;
-      TUserInputScope Input;
-      Pages.UserSelectPage(Index);
+      UserInput([&] { Pages.UserSelectPage(Index); });
     });
   }
 
@@ -64,7 +64,8 @@ private:
 // A page's place and visibility are its tab widget's business.
 class TTabSheetPeer : public TQtControlPeer {
 public:
-  TTabSheetPeer(TTabSheet& Control, QWidget* Parent) : TQtControlPeer(Control, new QWidget(Parent)) {}
+  TTabSheetPeer(TTabSheet& Control, QWidget* Parent)
+      : TQtControlPeer(Control, new QWidget(Parent)) {}
 
 protected:
   void ShowBounds() override {}

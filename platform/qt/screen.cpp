@@ -11,8 +11,8 @@
 namespace velmora {
 
 TQtScreen::TQtScreen(int& Argc, char** Argv)
-    : FApplication(Argc, Argv), FFontStandIn(InstallFormFontFallback()), FInstalledDesktop(FDesktop),
-      FInstalledScreen(*this) {
+    : FApplication(Argc, Argv), FFontStandIn(InstallFormFontFallback()),
+      FInstalledDesktop(FDesktop), FInstalledScreen(*this) {
   QApplication::setFont(ScreenFont(QString::fromUtf8(FormFontFamily), -FormFontPixels));
   // The forms decide when the program ends, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);

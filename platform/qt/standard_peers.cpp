@@ -17,18 +17,20 @@ namespace velmora {
 
 namespace {
 
-QString QText(const std::string& Text) { return QString::fromStdString(Text); }
+QString QText(const std::string& Text) {
+  return QString::fromStdString(Text);
+}
 
 class TButtonPeer : public TQtControlPeer {
 public:
   TButtonPeer(TButton& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new QPushButton(Parent)), FButton(*static_cast<QPushButton*>(Widget())) {
+      : TQtControlPeer(Control, new QPushButton(Parent)),
+        FButton(*static_cast<QPushButton*>(Widget())) {
     FButton.setAutoDefault(false);
     QObject::connect(&FButton, &QPushButton::clicked, this, [this] {
       if (!this->Control())
         return;
-      TUserInputScope Input;
-      this->Control()->Click();
+      UserInput([&] { this->Control()->Click(); });
     });
   }
 
@@ -71,8 +73,7 @@ public:
     QObject::connect(&FEdit, &QLineEdit::textEdited, this, [this](const QString& Text) {
       if (!this->Control() || Syncing())
         return;
-      TUserInputScope Input;
-      this->Control()->SetText(Text.toStdString());
+      UserInput([&] { this->Control()->SetText(Text.toStdString()); });
     });
   }
 
@@ -104,8 +105,9 @@ public:
     QObject::connect(&FEdit, &QPlainTextEdit::textChanged, this, [this] {
       if (!this->Control() || Syncing())
         return;
-      TUserInputScope Input;
-      static_cast<TMemo*>(this->Control())->Lines()->SetText(FEdit.toPlainText().toStdString());
+      UserInput([&] {
+        static_cast<TMemo*>(this->Control())->Lines()->SetText(FEdit.toPlainText().toStdString());
+      });
     });
   }
 
@@ -124,8 +126,7 @@ protected:
     }
     case TPeerChange::Settings: {
       FEdit.setReadOnly(Memo.ReadOnly());
-      FEdit.setLineWrapMode(Memo.WordWrap() ? QPlainTextEdit::WidgetWidth
-                                            : QPlainTextEdit::NoWrap);
+      FEdit.setLineWrapMode(Memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
       const TScrollStyle Bars = Memo.ScrollBars();
       const bool Vertical = Bars == TScrollStyle::ssVertical || Bars == TScrollStyle::ssBoth;
       const bool Horizontal = Bars == TScrollStyle::ssHorizontal || Bars == TScrollStyle::ssBoth;
@@ -161,10 +162,7 @@ public:
     QObject::connect(&FButton, &QRadioButton::clicked, this, [this] {
       if (!this->Control())
         return;
-      {
-        TUserInputScope Input;
-        this->Control()->Click();
-      }
+      UserInput([&] { this->Control()->Click(); });
       // Qt toggled the button on its own; the control says what it is.
       if (auto* Radio = static_cast<TRadioButton*>(this->Control())) {
         TSyncScope Sync(*this);
@@ -246,7 +244,8 @@ public:
   TSplitterWidget(TSplitter& Splitter, QWidget* Parent) : QWidget(Parent), FSplitter(&Splitter) {}
   void Forget() { FSplitter = nullptr; }
   bool Vertical() const {
-    return FSplitter && (FSplitter->Align() == TAlign::alTop || FSplitter->Align() == TAlign::alBottom);
+    return FSplitter &&
+           (FSplitter->Align() == TAlign::alTop || FSplitter->Align() == TAlign::alBottom);
   }
 
 protected:
@@ -264,8 +263,7 @@ protected:
     const int Delta = Wanted - (Vertical() ? FSplitter->Top() : FSplitter->Left());
     if (Delta == 0)
       return;
-    TUserInputScope Input;
-    FSplitter->MoveBy(Delta);
+    UserInput([&] { FSplitter->MoveBy(Delta); });
   }
   void mouseReleaseEvent(QMouseEvent*) override { FDragging = false; }
 
@@ -296,7 +294,8 @@ private:
 
 class TContainerPeer : public TQtControlPeer {
 public:
-  TContainerPeer(TControl& Control, QWidget* Parent) : TQtControlPeer(Control, new QWidget(Parent)) {}
+  TContainerPeer(TControl& Control, QWidget* Parent)
+      : TQtControlPeer(Control, new QWidget(Parent)) {}
 };
 
 } // namespace

@@ -27,8 +27,7 @@ public:
                      [this](const QModelIndex& Current) {
                        if (!this->Control() || Syncing())
                          return;
-                       TUserInputScope Input;
-                       Tree().UserSelect(TTreeModel::NodeOf(Current));
+                       UserInput([&] { Tree().UserSelect(TTreeModel::NodeOf(Current)); });
                      });
     QObject::connect(&FView, &QTreeView::expanded, this,
                      [this](const QModelIndex& Index) { UserExpand(Index, true); });
@@ -65,8 +64,7 @@ private:
     TTreeNode* Node = TTreeModel::NodeOf(Index);
     if (!Control() || Syncing() || !Node || Node->Expanded() == Expanded)
       return;
-    TUserInputScope Input;
-    Tree().UserExpand(Node, Expanded);
+    UserInput([&] { Tree().UserExpand(Node, Expanded); });
   }
 
   // Opens the nodes the control has expanded and closes the others; a tree opened or closed
