@@ -1,6 +1,7 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -431,6 +432,15 @@ void TComponent::Detach(TComponent* Component) {
   if (Listener != Listeners.rend())
     EraseAt(Listeners, static_cast<std::size_t>(Listeners.rend() - Listener - 1));
   Component->FOwner = nullptr;
+  ClearField(Component);
+}
+
+void TComponent::ClearField(TComponent* Component) noexcept {
+  if (Component->FName.empty())
+    return;
+  const TFieldEntry* Field = ClassType()->FindField(Component->FName);
+  if (Field && Field->Get(this) == Component)
+    Field->FSet(this, nullptr);
 }
 
 void TComponent::EraseAt(std::vector<TComponent*>& List, std::size_t Index) {

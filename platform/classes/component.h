@@ -169,6 +169,8 @@ private:
   void Remove(TComponent* Component);
   // Detaching that leaves the name index alone.
   void Detach(TComponent* Component);
+  // A published field of this component's class that holds Component lets go of it.
+  void ClearField(TComponent* Component) noexcept;
   // Indexes Component under its name; a name taken meanwhile is given up, not indexed twice.
   void IndexName(TComponent* Component);
   // Before all owned components go: clearing the index once is far cheaper than erasing every
