@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/classes/filer.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/reader.h"
 #include "platform/ui/application.h"
@@ -29,7 +30,6 @@ const TClassInfo& TCustomForm::StaticClassInfo() {
           .Property("ClientWidth", &C::ClientWidth, &C::SetClientWidth, {.Stored = false})
           .Property("Enabled", &C::Enabled, &C::SetEnabled, {.Default = 1})
           .Property("Font", &C::Font, &C::SetFont)
-          .Property("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch)
           .Property("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
           .Property("Position", &C::Position, &C::SetPosition, {.Default = 0})
           .Property("Scaled", &C::Scaled, &C::SetScaled, {.Default = 1})
@@ -48,6 +48,15 @@ TCustomForm::TCustomForm(TComponent* Owner) : TWinControl(Owner) {
 }
 
 TCustomForm::~TCustomForm() = default;
+
+void TCustomForm::DefineProperties(TFiler& Filer) {
+  TWinControl::DefineProperties(Filer);
+  // Stored after the events, and only for a form designed at another density than the usual.
+  Filer.DefineProperty(
+      "PixelsPerInch", [this](TReader& Reader) { FPixelsPerInch = Reader.ReadInteger(); },
+      [this](TWriter& Writer) { Writer.WriteInteger(FPixelsPerInch); },
+      FPixelsPerInch != DefaultPixelsPerInch);
+}
 
 void TCustomForm::Destroy() {
   DispatchEvent(FOnDestroy, this);

@@ -70,6 +70,8 @@ public:
   // the bounds of the form and its controls and the font heights, by screen / designed.
   bool Scaled() const { return FScaled; }
   void SetScaled(bool Value) { FScaled = Value; }
+  // Stored as an own value "PixelsPerInch" after the events, when it is not the usual 96.
+  static constexpr std::int32_t DefaultPixelsPerInch = 96;
   std::int32_t PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(std::int32_t Value) { FPixelsPerInch = Value; }
 
@@ -113,6 +115,7 @@ public:
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DefineProperties(TFiler& Filer) override;
 
 protected:
   // Reads the form's stored stream (the binary component stream "TPF0...", as the build links
@@ -142,7 +145,7 @@ private:
 
   TPosition FPosition = TPosition::poDesigned;
   bool FScaled = true;
-  std::int32_t FPixelsPerInch = 96;
+  std::int32_t FPixelsPerInch = DefaultPixelsPerInch;
   bool FModal = false;
   bool FShownOnScreen = false;
   TModalResult FModalResult = mrNone;

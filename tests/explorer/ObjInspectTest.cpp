@@ -10,6 +10,7 @@
 #include "platform/ui/scripted_desktop.h"
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/tree_view.h"
+#include "platform/ui/ui_classes.h"
 
 #include <gtest/gtest.h>
 
