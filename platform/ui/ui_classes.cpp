@@ -2,9 +2,12 @@
 
 #include "platform/classes/registry.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/list_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/standard_controls.h"
+#include "platform/ui/tree_view.h"
 
 namespace velmora {
 
@@ -14,6 +17,8 @@ void RegisterUiClasses() {
                    ClassOf<TMemo>(), ClassOf<TRadioButton>(), ClassOf<TPanel>(),
                    ClassOf<TSplitter>(), ClassOf<TPageControl>(), ClassOf<TTabSheet>(),
                    ClassOf<TMenu>(), ClassOf<TPopupMenu>(), ClassOf<TMenuItem>()});
+  RegisterClasses({ClassOf<TStringGrid>(), ClassOf<TCustomListBox>(), ClassOf<TListBox>(),
+                   ClassOf<TComboBox>(), ClassOf<TFileListBox>(), ClassOf<TTreeView>()});
 }
 
 } // namespace velmora
