@@ -10,6 +10,7 @@
 #include "platform/ui/scripted_desktop.h"
 #include "windows/Unit3.h"
 #include "windows/Unit3_1.h"
+#include "windows/program_units.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ protected:
   using Kind = TRecordingDesktop::Kind;
 
   void SetUp() override {
-    InitializeDataCmpo();
-    InitializeVelmora1();
-    RegisterUnit3Classes();
+    InitializeProgramUnits();
     SavedSettings = FormatSettings();
     FormatSettings() = TFormatSettings{};
     std::string Template =
@@ -41,7 +40,7 @@ protected:
   void TearDown() override {
     SetProgramFiles(nullptr);
     FreeLibraryRoot();
-    FinalizeDataCmpo();
+    FinalizeProgramUnits();
     FormatSettings() = SavedSettings;
     std::filesystem::remove_all(Directory);
   }
@@ -50,6 +49,7 @@ protected:
   void Start() {
     SetProgramFiles(nullptr);
     FreeLibraryRoot();
+    Files.reset();
     Files = std::make_unique<TLibraryFiles>(Directory.string());
     Files->Load();
     SetProgramFiles(Files.get());

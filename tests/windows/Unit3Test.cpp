@@ -2,13 +2,11 @@
 
 #include "platform/core/exceptions.h"
 
-#include <gmock/gmock.h>
 
 namespace velmora {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using Texts = std::vector<std::string>;
 
 const std::string IndexMinusOne = "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (-1)";
 const std::string Protected = "参照制約が設定されているため破棄できません";
@@ -21,35 +19,35 @@ TEST_F(VisitorListWindowTest, OpensWithEveryVisitorUnderTheTitlesAndTheCursorOnT
   AddVisitor("Suzuki", "");
   OpenVisitors([&](TForm3& Form) {
     EXPECT_EQ(Form.Caption(), "利用者リストメンテナンス");
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Sato|Tokyo", "|Osaka", "Suzuki|"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|Tokyo", "|Osaka", "Suzuki|"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
     EXPECT_EQ(Form.StringGrid1->Row(), 1);
     Form.Close();
   });
-  EXPECT_THAT(Errors(), IsEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(VisitorListWindowTest, EmptyListLeavesTheTitleRowSelectableAndItNamesNoVisitor) {
   OpenVisitors([&](TForm3& Form) {
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
     Form.EditVisitorBtn->Click();
     Form.DelVisitorBtn->Click();
-    EXPECT_THAT(Errors(), ElementsAre(IndexMinusOne));
+    EXPECT_EQ(Errors(), (Texts{IndexMinusOne}));
 
     InEditor([](TForm3_1& Editor) {
       Editor.Edit2->SetText("Sato");
       Editor.OKBtn->Click();
     });
     Form.NewVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Sato|"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|"}));
     // The title row stays an ordinary row, and the cursor stays on it.
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
     Form.EditVisitorBtn->Click();
     Form.DelVisitorBtn->Click();
-    EXPECT_THAT(VisitorNames(), ElementsAre("Sato"));
+    EXPECT_EQ(VisitorNames(), (Texts{"Sato"}));
 
     Form.StringGrid1->UserSelectCell(0, 1);
     InEditor([](TForm3_1& Editor) {
@@ -59,9 +57,9 @@ TEST_F(VisitorListWindowTest, EmptyListLeavesTheTitleRowSelectableAndItNamesNoVi
     Form.EditVisitorBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(Errors(), ElementsAre(IndexMinusOne, IndexMinusOne));
-  EXPECT_THAT(Messages(), IsEmpty());
-  EXPECT_THAT(Desk.ModalRuns(), ElementsAre("TForm3", "TForm3_1", "TForm3_1"));
+  EXPECT_EQ(Errors(), (Texts{IndexMinusOne, IndexMinusOne}));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Desk.ModalRuns(), (Texts{"TForm3", "TForm3_1", "TForm3_1"}));
 }
 
 TEST_F(VisitorListWindowTest, RegisteringAddsTheVisitorAtTheEndAsTheEditorLeftIt) {
@@ -71,16 +69,16 @@ TEST_F(VisitorListWindowTest, RegisteringAddsTheVisitorAtTheEndAsTheEditorLeftIt
       Editor.Edit2->SetText("Suzuki");
       Editor.Edit3->SetText(" Kyoto ");
       Editor.Edit4->SetText("075-123");
-      Editor.Edit5->SetText("4/1/80");
+      Editor.Edit5->SetText("4/1/1980");
       Editor.Edit6->SetText("5");
       Editor.OKBtn->Click();
     });
     Form.NewVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Sato|Tokyo", "Suzuki| Kyoto "));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|Tokyo", "Suzuki| Kyoto "}));
     EXPECT_EQ(Form.StringGrid1->Row(), 1);
     Form.Close();
   });
-  ASSERT_THAT(VisitorNames(), ElementsAre("Sato", "Suzuki"));
+  ASSERT_EQ(VisitorNames(), (Texts{"Sato", "Suzuki"}));
   const TVisitor* Added = VisitorAt(1);
   EXPECT_EQ(Added->Address(), " Kyoto ");
   EXPECT_EQ(Added->PhoneNo(), "075-123");
@@ -113,11 +111,11 @@ TEST_F(VisitorListWindowTest, ANewVisitorLeftWithoutOkIsRemoved) {
         Leave(Editor);
       });
       Form.NewVisitorBtn->Click();
-      EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Sato|Tokyo"));
+      EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|Tokyo"}));
       EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
       Form.Close();
     });
-    EXPECT_THAT(VisitorNames(), ElementsAre("Sato"));
+    EXPECT_EQ(VisitorNames(), (Texts{"Sato"}));
   }
 }
 
@@ -131,10 +129,10 @@ TEST_F(VisitorListWindowTest, AnErrorWhileRegisteringDiscardsTheNewVisitorOnce) 
       throw Exception("the screen went away");
     });
     Form.NewVisitorBtn->Click();
-    EXPECT_THAT(VisitorNames(), ElementsAre("Sato"));
+    EXPECT_EQ(VisitorNames(), (Texts{"Sato"}));
     Form.Close();
   });
-  EXPECT_THAT(Errors(), ElementsAre("the screen went away"));
+  EXPECT_EQ(Errors(), (Texts{"the screen went away"}));
   EXPECT_EQ(Visitors()->ComponentCount(), 1);
 }
 
@@ -149,7 +147,7 @@ TEST_F(VisitorListWindowTest, EditingAVisitorChangesItAndTheGridShowsIt) {
       Editor.OKBtn->Click();
     });
     Form.EditVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Sato|Tokyo", "Suzuki|Nara"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|Tokyo", "Suzuki|Nara"}));
     EXPECT_EQ(Form.StringGrid1->Row(), 2);
     Form.Close();
   });
@@ -168,10 +166,10 @@ TEST_F(VisitorListWindowTest, CancelAfterAFailedOkKeepsWhatWasStoredInAnExisting
       Editor.CancelBtn->Click();
     });
     Form.EditVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Saito|Tokyo"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Saito|Tokyo"}));
     Form.Close();
   });
-  EXPECT_THAT(Errors(), ElementsAre("'someday' は日付ではありません"));
+  EXPECT_EQ(Errors(), (Texts{"'someday' は日付ではありません"}));
   EXPECT_EQ(Sato->VisitorName(), "Saito");
   EXPECT_EQ(Sato->MaxLendCount(), 3);
 }
@@ -183,22 +181,22 @@ TEST_F(VisitorListWindowTest, DeletingTheLastRowMovesTheCursorUpAndTheOnlyVisito
   OpenVisitors([&](TForm3& Form) {
     Form.StringGrid1->UserSelectCell(0, 3);
     Form.DelVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "A|", "B|"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "A|", "B|"}));
     EXPECT_EQ(Form.StringGrid1->Row(), 2);
 
     Form.StringGrid1->UserSelectCell(0, 1);
     Form.DelVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "B|"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "B|"}));
     Form.DelVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
     Form.DelVisitorBtn->Click();
     Form.Close();
   });
-  EXPECT_THAT(VisitorNames(), IsEmpty());
-  EXPECT_THAT(Errors(), IsEmpty());
-  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_TRUE(VisitorNames().empty());
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(VisitorListWindowTest, DeletingAVisitorWithLentBooksIsRefusedAndTheVisitorStays) {
@@ -212,12 +210,12 @@ TEST_F(VisitorListWindowTest, DeletingAVisitorWithLentBooksIsRefusedAndTheVisito
   OpenVisitors([&](TForm3& Form) {
     Form.StringGrid1->UserSelectCell(0, 2);
     Form.DelVisitorBtn->Click();
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Free|", "Borrower|"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Free|", "Borrower|"}));
     Form.Close();
   });
-  EXPECT_THAT(Messages(), ElementsAre(Protected));
-  EXPECT_THAT(Errors(), IsEmpty());
-  EXPECT_THAT(VisitorNames(), ElementsAre("Free", "Borrower"));
+  EXPECT_EQ(Messages(), (Texts{Protected}));
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(VisitorNames(), (Texts{"Free", "Borrower"}));
   EXPECT_EQ(Info->Visitor(), Borrower);
 }
 
@@ -228,7 +226,7 @@ TEST_F(VisitorListWindowTest, SavedVisitorsComeBackAtTheNextStart) {
       Editor.Edit2->SetText("鈴木");
       Editor.Edit3->SetText("京都");
       Editor.Edit4->SetText("075-123");
-      Editor.Edit5->SetText("4/1/80");
+      Editor.Edit5->SetText("4/1/1980");
       Editor.Edit6->SetText("-2");
       Editor.OKBtn->Click();
     });
@@ -238,14 +236,14 @@ TEST_F(VisitorListWindowTest, SavedVisitorsComeBackAtTheNextStart) {
   EXPECT_TRUE(std::filesystem::exists(Directory / "VisitorList.DFM"));
 
   Start();
-  ASSERT_THAT(VisitorNames(), ElementsAre("Sato", "鈴木"));
+  ASSERT_EQ(VisitorNames(), (Texts{"Sato", "鈴木"}));
   const TVisitor* Suzuki = VisitorAt(1);
   EXPECT_EQ(Suzuki->Address(), "京都");
   EXPECT_EQ(Suzuki->PhoneNo(), "075-123");
   EXPECT_EQ(Suzuki->BirthDate(), EncodeDate(1980, 4, 1));
   EXPECT_EQ(Suzuki->MaxLendCount(), -2);
   OpenVisitors([&](TForm3& Form) {
-    EXPECT_THAT(GridRows(Form), ElementsAre("氏名|住所", "Sato|Tokyo", "鈴木|京都"));
+    EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|Tokyo", "鈴木|京都"}));
     Form.Close();
   });
 }
@@ -259,9 +257,9 @@ TEST_F(VisitorListWindowTest, SavingAnEmptiedListLeavesAFileThatIsReadAgain) {
     Form.OKBtn->Click();
   });
   Start();
-  EXPECT_THAT(VisitorNames(), IsEmpty());
+  EXPECT_TRUE(VisitorNames().empty());
   EXPECT_EQ(Visitors()->Name(), ListName);
-  EXPECT_THAT(Errors(), IsEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(VisitorListWindowTest, ClosingWithoutSaveWritesNothingAndKeepsTheChangesInMemory) {
@@ -281,8 +279,7 @@ TEST_F(VisitorListWindowTest, SaveThatCannotCreateTheFileReportsAndClosesAllTheS
   AddVisitor("Sato");
   std::filesystem::remove_all(Directory);
   EXPECT_EQ(OpenVisitors([](TForm3& Form) { Form.OKBtn->Click(); }), mrOk);
-  EXPECT_THAT(Errors(),
-              ElementsAre("ﾌｧｲﾙ " + Files->PathOf("VisitorList.DFM") + " を作成できません"));
+  EXPECT_EQ(Errors(), (Texts{"ﾌｧｲﾙ " + Files->PathOf("VisitorList.DFM") + " を作成できません"}));
   std::filesystem::create_directory(Directory);
 }
 

@@ -1,6 +1,5 @@
 #include "Unit3Fixture.h"
 
-#include <gmock/gmock.h>
 
 #include <cstdint>
 #include <optional>
@@ -8,8 +7,7 @@
 namespace velmora {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using Texts = std::vector<std::string>;
 
 using VisitorEditorTest = VisitorWindowFixture;
 
@@ -39,8 +37,8 @@ TEST_F(VisitorEditorTest, OpensAtItsDesignedPlaceWithItsTabOrder) {
   EXPECT_EQ(Editor->Width(), 466);
   EXPECT_EQ(Editor->Height(), 238);
   EXPECT_EQ(Editor->Edit6->Top(), 129);
-  EXPECT_THAT(TabOrderNames(*Editor), ElementsAre("Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
-                                                  "OKBtn", "CancelBtn", "Edit1", "Button1"));
+  EXPECT_EQ(TabOrderNames(*Editor), (Texts{"Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
+                                                  "OKBtn", "CancelBtn", "Edit1", "Button1"}));
   EXPECT_TRUE(Editor->Edit1->ReadOnly());
   EXPECT_TRUE(Editor->CancelBtn->Cancel());
 }
@@ -131,11 +129,11 @@ TEST_F(VisitorEditorTest, LendingCountTakesAnyWholeNumberAndRefusesTheRest) {
     if (C.Stored) {
       EXPECT_EQ(Result, mrOk);
       EXPECT_EQ(Visitor->MaxLendCount(), *C.Stored);
-      EXPECT_THAT(Errors(), IsEmpty());
+      EXPECT_TRUE(Errors().empty());
     } else {
       EXPECT_EQ(Result, mrCancel);
       EXPECT_EQ(Visitor->MaxLendCount(), 3);
-      EXPECT_THAT(Errors(), ElementsAre("'" + std::string(C.Typed) + "' は整数ではありません"));
+      EXPECT_EQ(Errors(), (Texts{"'" + std::string(C.Typed) + "' は整数ではありません"}));
     }
   }
 }
@@ -151,7 +149,7 @@ TEST_F(VisitorEditorTest, AFailedOkStoresTheFieldsBeforeTheFailingOneAndStaysOpe
     TDateTime BirthDate;
   };
   const std::vector<Case> Cases = {
-      {"empty count", "4/1/80", "", "'' は整数ではありません", EncodeDate(1980, 4, 1)},
+      {"empty count", "4/1/1980", "", "'' は整数ではありません", EncodeDate(1980, 4, 1)},
       {"unreadable date", "1980-04-01", "9", "'1980-04-01' は日付ではありません", TDateTime{}},
       {"empty date", "", "9", "'' は日付ではありません", TDateTime{}},
   };
@@ -170,7 +168,7 @@ TEST_F(VisitorEditorTest, AFailedOkStoresTheFieldsBeforeTheFailingOneAndStaysOpe
       EXPECT_TRUE(Desk.IsShown(Editor));
       Editor.Close();
     });
-    EXPECT_THAT(Errors(), ElementsAre(C.Error));
+    EXPECT_EQ(Errors(), (Texts{C.Error}));
     EXPECT_EQ(Visitor->VisitorName(), "Sato");
     EXPECT_EQ(Visitor->Address(), "Tokyo");
     EXPECT_EQ(Visitor->PhoneNo(), "03-1111");
