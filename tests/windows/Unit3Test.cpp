@@ -136,6 +136,40 @@ TEST_F(VisitorListWindowTest, AnErrorWhileRegisteringDiscardsTheNewVisitorOnce) 
   EXPECT_EQ(Visitors()->ComponentCount(), 1);
 }
 
+// A component whose first freeing fails, as a peer or a watcher may.
+class TFailingFirstFree : public TComponent {
+public:
+  using TComponent::TComponent;
+
+protected:
+  void Destroy() override {
+    if (!FFailed) {
+      FFailed = true;
+      throw Exception("freeing failed");
+    }
+    TComponent::Destroy();
+  }
+
+private:
+  bool FFailed = false;
+};
+
+// Cancel discards the new visitor; freeing the editor then fails: the error is reported and
+// the visitor, gone already, is not discarded a second time.
+TEST_F(VisitorListWindowTest, AnErrorAfterCancelDoesNotDiscardTheNewVisitorAgain) {
+  AddVisitor("Sato");
+  OpenVisitors([&](TForm3& Form) {
+    InEditor([](TForm3_1& Editor) {
+      new TFailingFirstFree(&Editor);
+      Editor.CancelBtn->Click();
+    });
+    Form.NewVisitorBtn->Click();
+    Form.Close();
+  });
+  EXPECT_EQ(Errors(), (Texts{"freeing failed"}));
+  EXPECT_EQ(VisitorNames(), (Texts{"Sato"}));
+}
+
 TEST_F(VisitorListWindowTest, EditingAVisitorChangesItAndTheGridShowsIt) {
   AddVisitor("Sato", "Tokyo");
   TVisitor* Second = AddVisitor("Suzuki", "Kyoto");
