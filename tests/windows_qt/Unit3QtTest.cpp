@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -118,6 +119,8 @@ TEST_F(Unit3OnScreen, RegisteringAVisitorThroughTheWidgetsShowsItAndSaveWritesIt
       Type(WidgetOf<QLineEdit>(Editor->Edit4), "075-123");
       Count->selectAll();
       Type(Count, "5");
+      // At its designed place, not centred like the list window.
+      EXPECT_EQ(EditorWindow.pos(), QPoint(89, 177));
       SaveShot(EditorWindow, "Unit3_1-editor");
       EditorSeen = true;
       Press(WidgetOf<QPushButton>(Editor->OKBtn));
