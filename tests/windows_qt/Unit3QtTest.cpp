@@ -9,8 +9,10 @@
 #include "windows/program_units.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPoint>
@@ -151,6 +153,28 @@ TEST_F(Unit3OnScreen, RegisteringAVisitorThroughTheWidgetsShowsItAndSaveWritesIt
   EXPECT_EQ(Suzuki->PhoneNo(), "075-123");
   EXPECT_EQ(Suzuki->MaxLendCount(), 5);
   EXPECT_TRUE(fs::exists(Folder / "VisitorList.DFM"));
+}
+
+// With no visitors the title row is an ordinary row of the table, selected, with no header.
+TEST_F(Unit3OnScreen, AnEmptyListShowsTheTitlesAsTheOnlyRowSelected) {
+  TOwned<TForm3> Form(new TForm3(nullptr));
+  bool Checked = false;
+  OnModalTitled("利用者リストメンテナンス", [&](QWidget& ListWindow) {
+    SaveShot(ListWindow, "Unit3-list-empty");
+    const QTableView* Grid = WidgetOf<QTableView>(Form->StringGrid1);
+    if (Grid) {
+      EXPECT_FALSE(Grid->horizontalHeader()->isVisible());
+      EXPECT_EQ(Grid->model()->rowCount(), 1);
+      EXPECT_EQ(Grid->model()->index(0, 0).data().toString(), "氏名");
+      EXPECT_EQ(Grid->model()->index(0, 1).data().toString(), "住所");
+      EXPECT_EQ(Grid->currentIndex().row(), 0);
+      EXPECT_TRUE(Grid->selectionModel()->isRowSelected(0, QModelIndex()));
+      Checked = true;
+    }
+    ListWindow.close();
+  });
+  EXPECT_EQ(Form->ShowModal(), mrCancel);
+  EXPECT_TRUE(Checked);
 }
 
 } // namespace
