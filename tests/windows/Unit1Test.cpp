@@ -137,15 +137,16 @@ TEST_F(Unit1Test, ABrokenCabinetFileEndsTheLoadWithOneErrorBoxAndTheWindowOpens)
     EXPECT_TRUE(Desk.IsShown(Form));
     ASSERT_NE(LibraryRoot, nullptr);
     // Read up to the broken file; the cabinets after it, the visitors and the lendings not.
-    ASSERT_GE(LibraryRoot->StackRoom()->ComponentCount(), 1);
-    EXPECT_EQ(CabinetNames().front(), "A");
-    EXPECT_EQ(std::count(CabinetNames().begin(), CabinetNames().end(), "C"), 0);
+    const std::vector<std::string> Cabinets = CabinetNames();
+    ASSERT_GE(Cabinets.size(), 1u);
+    EXPECT_EQ(Cabinets.front(), "A");
+    EXPECT_EQ(std::count(Cabinets.begin(), Cabinets.end(), "C"), 0);
     EXPECT_EQ(LibraryRoot->VisitorList()->ComponentCount(), 0);
     EXPECT_EQ(LibraryRoot->LendInfoList()->ComponentCount(), 0);
     // The explorer goes on showing the main window's components.
     EXPECT_EQ(Form.ObjInspect1->InspectForm()->Root(), &Form);
   });
-  EXPECT_EQ(Desk.Count(TKind::Error), 1u);
+  EXPECT_EQ(Desk.Texts(TKind::Error), std::vector<std::string>{"不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"});
   EXPECT_EQ(Desk.Entries().size(), 1u);
   EXPECT_EQ(LibraryRoot, nullptr);
   EXPECT_EQ(Contents(), Before);
@@ -166,7 +167,8 @@ TEST_F(Unit1Test, ARootFileThatCannotBeCreatedIsReportedAndTheWindowOpens) {
 }
 
 // Each button opens its window by class name, owned by the main window, modally, and frees it;
-// a window that is not built into the program opens nothing.
+// a window that is not built into the program opens nothing. The windows open as well on a
+// library whose start-up stopped at a broken cabinet file.
 TEST_F(Unit1Test, EachButtonOpensItsWindowModallyAndFreesIt) {
   struct TOpening {
     TButton* TForm1::*Button;
@@ -178,10 +180,11 @@ TEST_F(Unit1Test, EachButtonOpensItsWindowModallyAndFreesIt) {
       {&TForm1::LendBtn, "TForm4"},
       {&TForm1::ReturnBtn, "TForm5"},
   };
-  RunProgram([&](TForm1& Form) {
+  auto OpenEach = [&](TForm1& Form) {
     for (const TOpening& Opening : Openings) {
       const int ComponentsBefore = Form.ComponentCount();
       const std::size_t RunsBefore = Desk.ModalRuns().size();
+      const std::size_t BoxesBefore = Desk.Entries().size();
       const bool Built = GetClass(Opening.WindowClass) != nullptr;
       if (Built)
         Desk.OnModal(Opening.WindowClass, [&](TCustomForm& Window) {
@@ -191,9 +194,20 @@ TEST_F(Unit1Test, EachButtonOpensItsWindowModallyAndFreesIt) {
       (Form.*Opening.Button)->Click();
       EXPECT_EQ(Desk.ModalRuns().size(), RunsBefore + (Built ? 1 : 0)) << Opening.WindowClass;
       EXPECT_EQ(Form.ComponentCount(), ComponentsBefore) << Opening.WindowClass;
+      EXPECT_EQ(Desk.Entries().size(), BoxesBefore) << Opening.WindowClass;
     }
+  };
+
+  RunProgram(OpenEach);
+  EXPECT_TRUE(Desk.Entries().empty());
+
+  SaveLibrary([] {
+    Lend(AddBook(AddCabinet("A"), "Kokoro"), AddVisitor("Aoki"));
+    AddCabinet("B");
   });
-  EXPECT_EQ(Desk.Count(TKind::Error), 0u);
+  WriteBytes(Folder / "B.CBT", "not a data file");
+  RunProgram(OpenEach);
+  EXPECT_EQ(Desk.Count(TKind::Error), 1u);
 }
 
 } // namespace
