@@ -17,7 +17,19 @@ std::string TLibraryFiles::PathOf(std::string_view FileName) const {
   return PathInDirectory(FDirectory, FileName);
 }
 
+void TLibraryFiles::HoldFolder() {
+  if (!FLock)
+    FLock = std::make_unique<TFolderLock>(FDirectory);
+}
+
+void TLibraryFiles::RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const {
+  if (FLock)
+    RemoveStaleTemporaries(FLock->Folder(), FileNames);
+}
+
 void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListCabinets) {
+  if (FreshStart == TFreshStart::WriteRootFile)
+    HoldFolder();
   FFreshStartDone = false;
   FCabinetFilesRead.clear();
   LibraryRoot = new TVelmora(nullptr);
@@ -79,6 +91,14 @@ void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule*
 }
 
 void TLibraryFiles::SaveStackRoom() {
+  if (FLock) {
+    std::vector<std::string> FileNames(FCabinetFilesKnown.begin(), FCabinetFilesKnown.end());
+    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
+    for (int I = 0; I < StackRoom.ComponentCount(); ++I)
+      if (auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I)))
+        FileNames.push_back(Cabinet->CabinetName() + ".CBT");
+    RemoveStaleTemporariesOf(FileNames);
+  }
   std::vector<std::string> Written;
   try {
     WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Written);
@@ -113,10 +133,12 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Wri
 }
 
 void TLibraryFiles::SaveVisitorList() {
+  RemoveStaleTemporariesOf({VisitorListFileName});
   WriteDataFile(PathOf(VisitorListFileName), LibraryRoot->VisitorList());
 }
 
 void TLibraryFiles::SaveLendInfoList() {
+  RemoveStaleTemporariesOf({LendInfoListFileName});
   WriteDataFile(PathOf(LendInfoListFileName), LibraryRoot->LendInfoList());
 }
 

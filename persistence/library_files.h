@@ -3,7 +3,10 @@
 // The data files of one library directory: the start-up load into LibraryRoot and the three
 // saves the windows call.
 
+#include "platform/core/files.h"
+
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,8 +38,15 @@ public:
 
   std::string PathOf(std::string_view FileName) const;
 
+  // Takes the exclusive lock on the directory, kept while this object lives; another holder, in
+  // this process or another, is refused with Exception "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です".
+  // Holding it, each save first removes what interrupted saves of its files left behind.
+  void HoldFolder();
+  bool HoldsFolder() const { return FLock != nullptr; }
+
   // The start-up sequence: creates LibraryRoot (which must be none), reads the root file or on
-  // a fresh start names the root and writes it, reads every cabinet file into a new cabinet,
+  // a fresh start names the root and writes it (the program's start: the directory is held
+  // first, see HoldFolder), reads every cabinet file into a new cabinet,
   // then the visitor file and the lending file. An error ends the sequence at that step and is
   // passed on; what was read until then stays in LibraryRoot. ListCabinets names the cabinet
   // files (by default ListCabinetFiles; the main window lists them through its file list box).
@@ -57,12 +67,14 @@ private:
   void ReadCabinetFiles(const TCabinetFileLister& ListCabinets);
   void ReadListFile(const std::string& FileName, TCollectionModule* List);
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
+  void RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const;
 
   std::string FDirectory;
   bool FFreshStartDone = false;
   std::vector<TCabinetFileRead> FCabinetFilesRead;
   // The cabinet files this run read or wrote: the only ones a save may remove.
   std::set<std::string> FCabinetFilesKnown;
+  std::unique_ptr<TFolderLock> FLock;
 };
 
 } // namespace velmora

@@ -46,6 +46,8 @@ class TFolderLock {
 public:
   explicit TFolderLock(const std::string& Path);
 
+  const TFolder& Folder() const { return FFolder; }
+
 private:
   TFolder FFolder;
 };
