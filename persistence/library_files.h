@@ -52,6 +52,11 @@ public:
   // files (by default ListCabinetFiles; the main window lists them through its file list box).
   void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile,
             const TCabinetFileLister& ListCabinets = {});
+  // Told the name of each data file (without the directory) just before Load reads it, so that
+  // what the read reports can be put down to its file.
+  void SetOnReading(std::function<void(const std::string& FileName)> OnReading) {
+    FOnReading = std::move(OnReading);
+  }
   // Whether the last Load found no root file.
   bool FreshStartDone() const { return FFreshStartDone; }
   const std::vector<TCabinetFileRead>& CabinetFilesRead() const { return FCabinetFilesRead; }
@@ -66,6 +71,7 @@ private:
   void ReadRootFile(TFreshStart FreshStart);
   void ReadCabinetFiles(const TCabinetFileLister& ListCabinets);
   void ReadListFile(const std::string& FileName, TCollectionModule* List);
+  void Reading(const std::string& FileName) const;
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
   void RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const;
 
@@ -75,6 +81,7 @@ private:
   // The cabinet files this run read or wrote: the only ones a save may remove.
   std::set<std::string> FCabinetFilesKnown;
   std::unique_ptr<TFolderLock> FLock;
+  std::function<void(const std::string& FileName)> FOnReading;
 };
 
 } // namespace velmora

@@ -496,7 +496,11 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
       if (!Class || !Class->CreateComponent)
         throw EClassNotFound(Format(SClassNotFound, {ClassName}));
       TComponent* Owner = Parent->GetChildOwner();
-      Child = Class->CreateComponent(Owner ? Owner : FRoot);
+      if (!Owner)
+        Owner = FRoot;
+      if (!Owner->AcceptsChildClass(Class))
+        throw EReadError(Format(SChildClassRefused, {ClassName, Owner->Name()}));
+      Child = Class->CreateComponent(Owner);
       Created = true;
       Child->Loading();
       Child->SetName(Name);

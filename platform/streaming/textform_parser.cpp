@@ -214,7 +214,11 @@ private:
       if (Flags & ffChildPos)
         TaggedInteger(FSink, Position);
     }
-    Name(ClassName, ClassPlace);
+    // A record's first byte from 0xF0 up announces flags, so no class name's length is one.
+    const std::string ClassBytes = Encoded(ClassName, ClassPlace);
+    if (ClassBytes.size() >= 0xF0)
+      FailAt(ClassPlace, "a class name holds at most 239 bytes");
+    ShortString(ClassBytes, ClassPlace);
     Name(ObjectName, FirstPlace);
     Body();
     return std::string(ClassName);

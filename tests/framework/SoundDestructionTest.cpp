@@ -167,7 +167,7 @@ TEST_P(UnregisteredDenyDelete, ErrorIsRaisedBeforeAnythingIsDestroyed) {
   try {
     Case.Free(Library, *Target);
     FAIL() << "no error";
-  } catch (const Exception& E) {
+  } catch (const EDestructionRefused& E) {
     EXPECT_EQ(E.Message(), "参照制約エラー");
   }
   EXPECT_EQ(Library.Shelf->ComponentCount(), 1);
@@ -300,7 +300,7 @@ TEST_F(DirectFrees, ARefusedFreeLeavesNoComponentInTheDestroyingState) {
   try {
     Holder->Free();
     FAIL() << "freed";
-  } catch (const Exception& E) {
+  } catch (const EDestructionRefused& E) {
     EXPECT_EQ(E.Message(), "参照制約エラー");
   }
   for (TComponent* Stays : std::initializer_list<TComponent*>{
