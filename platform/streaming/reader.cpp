@@ -15,6 +15,7 @@
 #include "platform/streaming/resource.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -147,14 +148,26 @@ void TStreamReader::NameRoot(TComponent* Root, const std::string& StoredName) {
     throw EComponentError(Format(SInvalidName, {StoredName}));
   // The root already bearing the stored name keeps it: the files that refer to it were
   // written with that name.
-  std::string Candidate = StoredName;
-  for (int Suffix = 1;; ++Suffix) {
+  auto IsFree = [Root](const std::string& Candidate) {
     TComponent* Found = FindGlobalComponent(Candidate);
-    if (!Found || Found == Root)
-      break;
-    Candidate = Format("%s_%d", {StoredName, Suffix});
+    return !Found || Found == Root;
+  };
+  if (IsFree(StoredName)) {
+    Root->SetName(StoredName);
+    return;
   }
-  Root->SetName(Candidate);
+  // The search for the next free suffix goes on where the last one for this name ended, so
+  // that N roots stored under one name cost N lookups, not N squared. "_1" is tried first all
+  // the same: once the earlier roots are gone the numbering starts again.
+  static std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> NextSuffix;
+  auto WithSuffix = [&StoredName](int Suffix) { return Format("%s_%d", {StoredName, Suffix}); };
+  int& Next = NextSuffix[StoredName];
+  int Suffix = 1;
+  if (!IsFree(WithSuffix(1)))
+    for (Suffix = std::max(Next, 2); !IsFree(WithSuffix(Suffix)); ++Suffix) {
+    }
+  Next = Suffix + 1;
+  Root->SetName(WithSuffix(Suffix));
 }
 
 void TStreamReader::ReadData(TComponent* Instance) {
@@ -182,14 +195,19 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
        Stored = FParser.ReadShortView()) {
     // Decoded first: reading the value moves on from the bytes the view shows.
     const std::string PropPath = Cp932ToUtf8(Stored);
-    // A value nothing takes is passed over unbuilt; the entry then reports what it always did.
+    // A list, collection or set that nothing takes is passed over unbuilt, for only these can
+    // cost more memory than their bytes; the entry then reports what it always did.
     static const TStreamValue Skipped;
-    const bool Taken = TakesEntry(Instance, PropPath);
+    const std::uint8_t Tag = FParser.ReadByte();
+    const auto Type = static_cast<TValueType>(Tag);
+    const bool Taken = (Type != TValueType::vaList && Type != TValueType::vaCollection &&
+                        Type != TValueType::vaSet) ||
+                       TakesEntry(Instance, PropPath);
     try {
       if (Taken)
-        FParser.ReadValue(FParser.ReadByte(), *Value);
+        FParser.ReadValue(Tag, *Value);
       else
-        FParser.SkipValue(FParser.ReadByte());
+        FParser.SkipValue(Tag);
     } catch (const EMalformedValue& E) {
       // The value's end cannot be found, so neither can the next entry.
       throw EReadAborted(Format(SPropertyReadError, {*ObjectName, PropPath, E.Message()}));

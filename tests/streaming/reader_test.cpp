@@ -119,6 +119,20 @@ TEST_F(StreamTest, StoredRootNameTakenByAnotherModuleGetsASuffix) {
   EXPECT_EQ(Third->Name(), "Shelf_2");
 }
 
+TEST_F(StreamTest, RootsReadUnderOneStoredNameTakeTheNextSuffixesAndStartAgainOnceFreed) {
+  const std::string File = DataFile("TCABINET", Short("TCabinet") + Short("Twin") + Hex("00 00"));
+  for (int Round = 0; Round < 2; ++Round) {
+    std::vector<TOwned<TCabinet>> Read;
+    std::vector<std::string> Names;
+    for (int I = 0; I < 4; ++I) {
+      Read.push_back(Make<TCabinet>());
+      ReadDataBytes(File, Read.back().get());
+      Names.push_back(Read.back()->Name());
+    }
+    EXPECT_EQ(Names, (std::vector<std::string>{"Twin", "Twin_1", "Twin_2", "Twin_3"})) << Round;
+  }
+}
+
 TEST_F(StreamTest, RootThatAlreadyBearsTheStoredNameKeepsIt) {
   auto Cabinet = Make<TCabinet>();
   Cabinet->SetName("SHELF");
