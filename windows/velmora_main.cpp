@@ -58,7 +58,7 @@ private:
     char Byte;
     [[maybe_unused]] ssize_t Read = ::read(Sockets[1], &Byte, 1);
     if (TCustomForm* MainForm = Application->MainForm())
-      MainForm->Close();
+      Application->Dispatch([MainForm] { MainForm->Close(); });
   }
 
   static inline int Sockets[2] = {-1, -1};
