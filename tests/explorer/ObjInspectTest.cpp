@@ -238,11 +238,11 @@ TEST_F(Explorer, UpdateListsTheRootAndDeleteStillFreesTheBookChosenBefore) {
   EXPECT_EQ(ShownLines(), LinesOf(LibraryRoot));
   EXPECT_EQ(Window->Selected(), Book2);
 
+  std::vector<TShownNode> Expected = LibraryTree();
+  Expected.pop_back();
   PressDelete();
   ASSERT_EQ(Cabinet->ComponentCount(), 1);
   EXPECT_EQ(Cabinet->Components(0), Book1);
-  std::vector<TShownNode> Expected = LibraryTree();
-  Expected.pop_back();
   EXPECT_EQ(ShownNodes(Tree()), Expected);
   EXPECT_EQ(ShownLines(), LinesOf(LibraryRoot));
   EXPECT_TRUE(Desktop.Entries().empty());
@@ -322,6 +322,8 @@ TEST_F(Explorer, TwoUnnamedComponentsOfOneClassAreTwoNodesFoundByTheirData) {
 TEST_F(Explorer, NodeOfAComponentFreedElsewhereShowsNothingWhenChosen) {
   Host->ObjInspect1->SetRoot(LibraryRoot);
   TTreeNode* Node = Window->FindNode(Book2);
+  std::vector<TShownNode> Expected = LibraryTree();
+  Expected.pop_back();
   TDataComponent::Discard(Book2);
   ASSERT_EQ(Cabinet->ComponentCount(), 1);
 
@@ -333,8 +335,6 @@ TEST_F(Explorer, NodeOfAComponentFreedElsewhereShowsNothingWhenChosen) {
   EXPECT_TRUE(Desktop.Entries().empty());
 
   Window->UpdateBtn->Click();
-  std::vector<TShownNode> Expected = LibraryTree();
-  Expected.pop_back();
   EXPECT_EQ(ShownNodes(Tree()), Expected);
 }
 
@@ -377,6 +377,7 @@ TEST_F(Explorer, DeletingALentObjectLeavesNoRecordHoldingIt) {
       {"the borrowing visitor", [this] { return Visitor; }, false, true},
       {"the cabinet of the lent book", [this] { return Cabinet; }, true, false},
       {"the stack room", [this] { return LibraryRoot->StackRoom(); }, true, false},
+      {"the visitor list", [this] { return LibraryRoot->VisitorList(); }, false, true},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

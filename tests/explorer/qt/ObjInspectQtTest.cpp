@@ -22,21 +22,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace velmora::test {
 namespace {
 
-TQtScreen& TestScreen() {
-  static int Argc = 1;
-  static char Name[] = "explorer_qt_tests";
-  static char* Argv[] = {Name, nullptr};
-  static TQtScreen* Screen = [] {
+// The offscreen Qt screen of the test program, made before the first test and freed after the
+// last, while Qt's own statics are still there.
+class TQtScreenEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new TQtScreen(Argc, Argv);
-  }();
-  return *Screen;
-}
+    FScreen = std::make_unique<TQtScreen>(FArgc, FArgv);
+  }
+  void TearDown() override { FScreen.reset(); }
+
+private:
+  int FArgc = 1;
+  char FName[18] = "explorer_qt_tests";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<TQtScreen> FScreen;
+};
+
+const ::testing::Environment* const QtScreen =
+    ::testing::AddGlobalTestEnvironment(new TQtScreenEnvironment);
 
 template <class W> W& WidgetOf(const TControl* Control) {
   auto* Peer = dynamic_cast<TQtControlPeer*>(Control->Peer());
@@ -75,7 +85,6 @@ void SaveShot(QWidget& Window, const QString& Name) {
 class ExplorerOnScreen : public ::testing::Test {
 protected:
   void SetUp() override {
-    TestScreen();
     InitializeDataCmpo();
     InitializeVelmora1();
     RegisterUiClasses();
