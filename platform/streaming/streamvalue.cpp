@@ -45,6 +45,10 @@ std::string TValueParser::ReadShortString() {
   return FSource.ReadBytes(FSource.ReadByte());
 }
 
+std::uint8_t TValueParser::PeekByte() {
+  return FSource.PeekByte();
+}
+
 std::string_view TValueParser::ReadShortView() {
   return FSource.ReadView(FSource.ReadByte(), FScratch);
 }

@@ -100,6 +100,8 @@ public:
   explicit TValueParser(TByteSource& Source) : FSource(Source) {}
 
   std::uint8_t ReadByte();
+  // The next byte, left to be read.
+  std::uint8_t PeekByte();
   std::string ReadShortString();
   // A short string as a view into the data or into the parser, valid until the next read.
   std::string_view ReadShortView();
