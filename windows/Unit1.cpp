@@ -76,6 +76,10 @@ void TForm1::ReturnBtnClick(TObject*) {
 }
 
 void TForm1::OpenWindow(std::string_view ClassName) {
+  // A start-up that failed before the library was made (its folder is in use by another
+  // program) leaves the windows nothing to work on.
+  if (!LibraryRoot)
+    return;
   const TClass Class = GetClass(ClassName);
   if (!Class || !Class->CreateComponent || !Class->InheritsFrom(ClassOf<TCustomForm>()))
     return;

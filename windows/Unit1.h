@@ -45,7 +45,8 @@ public:
 
 private:
   // Creates the window of that class owned by this one, shows it modally and frees it. A class
-  // that is not registered (its unit is not in the program) opens nothing.
+  // that is not registered (its unit is not in the program) opens nothing, and without a
+  // library no window opens.
   void OpenWindow(std::string_view ClassName);
   // The cabinet files of Directory, as FileListBox1 lists them.
   std::vector<std::string> FileListBoxCabinetFiles(const std::string& Directory);

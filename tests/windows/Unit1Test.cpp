@@ -166,6 +166,22 @@ TEST_F(Unit1Test, ARootFileThatCannotBeCreatedIsReportedAndTheWindowOpens) {
   EXPECT_EQ(LibraryRoot, nullptr);
 }
 
+TEST_F(Unit1Test, AFolderInUseByAnotherProgramIsReportedAndNoWindowOpensOnNoLibrary) {
+  TLibraryFiles Other(Folder.string());
+  Other.HoldFolder();
+  RunProgram([this](TForm1& Form) {
+    EXPECT_TRUE(Desk.IsShown(Form));
+    EXPECT_EQ(LibraryRoot, nullptr);
+    for (TButton* Button : {Form.StackRoomBtn, Form.VisitorBtn, Form.LendBtn, Form.ReturnBtn})
+      Button->Click();
+    EXPECT_TRUE(Desk.ModalRuns().empty());
+  });
+  EXPECT_EQ(Desk.Texts(TKind::Error),
+            std::vector<std::string>{"ﾌｫﾙﾀﾞ " + Folder.string() + "/ は他のﾌﾟﾛｸﾞﾗﾑが使用中です"});
+  EXPECT_EQ(Desk.Entries().size(), 1u);
+  EXPECT_TRUE(Contents().empty());
+}
+
 // Each button opens its window by class name, owned by the main window, modally, and frees it;
 // a window that is not built into the program opens nothing. The windows open as well on a
 // library whose start-up stopped at a broken cabinet file.
