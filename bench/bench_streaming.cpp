@@ -65,7 +65,6 @@ const TClassInfo& TItem::StaticClassInfo() {
   return Info;
 }
 
-using TOwnedModule = std::unique_ptr<TModule, TFreeDeleter>;
 
 // The module the global references point into; the lookup answers it by name.
 TModule* Targets = nullptr;
@@ -80,7 +79,7 @@ std::string ItemName(const char* Prefix, int Index) {
 
 // Items T0... in the target module, and a module "Items" of items I0... that refer to the one
 // before them and to the target of the same number.
-TOwnedModule MakeModule(int Count) {
+TOwned<TModule> MakeModule(int Count) {
   if (!Targets || Targets->ComponentCount() != Count) {
     if (Targets)
       Targets->Free();
@@ -89,7 +88,7 @@ TOwnedModule MakeModule(int Count) {
     for (int I = 0; I < Count; ++I)
       (new TItem(Targets))->SetName(ItemName("T", I));
   }
-  TOwnedModule Module(new TModule(nullptr));
+  TOwned<TModule> Module(new TModule(nullptr));
   Module->SetName("Items");
   TItem* Previous = nullptr;
   for (int I = 0; I < Count; ++I) {
@@ -116,7 +115,7 @@ void Initialize() {
 void BM_WriteModule(benchmark::State& State) {
   Initialize();
   const int Count = static_cast<int>(State.range(0));
-  TOwnedModule Module = MakeModule(Count);
+  TOwned<TModule> Module = MakeModule(Count);
   std::size_t Bytes = 0;
   for (auto _ : State) {
     std::string File = WriteDataBytes(Module.get());
@@ -135,7 +134,7 @@ void BM_ReadModule(benchmark::State& State) {
   const int Count = static_cast<int>(State.range(0));
   const std::string File = WriteDataBytes(MakeModule(Count).get());
   for (auto _ : State) {
-    TOwnedModule Module(new TModule(nullptr));
+    TOwned<TModule> Module(new TModule(nullptr));
     ReadDataBytes(File, Module.get());
     State.PauseTiming();
     if (Module->ComponentCount() != Count || PendingReferenceCount() != 0)

@@ -76,6 +76,7 @@ TCollectionModule::TCollectionModule(TComponent* Owner)
 
 // Also reached without Destroy when a descendant's constructor fails.
 TCollectionModule::~TCollectionModule() {
+  DestroyUnlessFreed();
   LeaveModuleList(this);
 }
 
@@ -86,7 +87,7 @@ void TCollectionModule::SetName(const std::string& NewName) {
 
 void TCollectionModule::Destroy() {
   TDestructionScope Scope(*this);
-  Destroying();
+  const TDestroyingState State(*this);
   RemoveFixupReferences(this);
   TDataComponent::Destroy();
 }

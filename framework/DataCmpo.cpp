@@ -150,9 +150,19 @@ TComponent* TDataComponent::GetChildOwner() {
   return this;
 }
 
+TDataComponent::~TDataComponent() {
+  DestroyUnlessFreed();
+}
+
+void TDataComponent::DestroyUnlessFreed() noexcept {
+  // The component goes whatever its referrers' rules say: they let go of it instead.
+  const TDestructionScope Scope(TDestructionScope::Unrefusable);
+  TComponent::DestroyUnlessFreed();
+}
+
 void TDataComponent::Destroy() {
   TDestructionScope Scope(*this);
-  Destroying();
+  const TDestroyingState State(*this);
   ReleaseReferrers();
   RemoveReferences();
   TComponent::Destroy();

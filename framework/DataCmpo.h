@@ -28,6 +28,7 @@ public:
   // Gives the component a generated name ("N" and the 32 digits of a new GUID) unless its owner
   // is being loaded; raises Exception "Connot Create GUID" when no GUID can be made.
   explicit TDataComponent(TComponent* Owner);
+  ~TDataComponent() override;
 
   // Destroys Component unless a deny-delete referrer protects it or something it owns; a
   // refusal is shown as "参照制約が設定されているため破棄できません" and changes nothing.
@@ -68,6 +69,8 @@ protected:
   // from what it refers to, then the platform's destruction. Raises "参照制約エラー" before
   // anything changes when a removal notice would meet an unregistered deny-delete reference.
   void Destroy() override;
+  // TComponent's, with every referrer's rule giving way: nothing can refuse a destructor.
+  void DestroyUnlessFreed() noexcept;
 
 private:
   friend void AddReferrer(TDataComponent* Target, TDataComponent* Referrer);

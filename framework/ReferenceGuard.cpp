@@ -71,6 +71,10 @@ TDestructionScope::TDestructionScope(TDataComponent& Freed) {
   ++DestructionDepth;
 }
 
+TDestructionScope::TDestructionScope(TUnrefusable) {
+  ++DestructionDepth;
+}
+
 TDestructionScope::~TDestructionScope() {
   --DestructionDepth;
 }
@@ -98,7 +102,7 @@ bool DiscardComponent(TDataComponent* Component) {
     return false;
   }
   TDestructionScope Scope(*Component);
-  Component->Destroying();
+  const TDestroyingState State(*Component);
   Component->Free();
   return true;
 }

@@ -15,6 +15,9 @@ class TDataComponent;
 class TDestructionScope {
 public:
   explicit TDestructionScope(TDataComponent& Freed);
+  // A destruction nothing may refuse (a destructor reached without Free): no check is made.
+  enum TUnrefusable { Unrefusable };
+  explicit TDestructionScope(TUnrefusable);
   ~TDestructionScope();
   TDestructionScope(const TDestructionScope&) = delete;
   TDestructionScope& operator=(const TDestructionScope&) = delete;

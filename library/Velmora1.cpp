@@ -86,8 +86,8 @@ TVisitor::TVisitor(TComponent* Owner) : TDataComponent(Owner) {
   SetMaxLendCount(3);
 }
 
-TOwnedStringList TVisitor::GetLentBooks() const {
-  TOwnedStringList Books(new TStringList);
+TOwned<TStringList> TVisitor::GetLentBooks() const {
+  TOwned<TStringList> Books(new TStringList);
   const TLendInfoList& Lending = *LibraryRoot->LendInfoList();
   for (int I = 0; I < Lending.ComponentCount(); ++I) {
     TLendInfo* Info = LendInfoAt(Lending, I);
@@ -127,8 +127,8 @@ TVisitorList::TVisitorList(TComponent* Owner) : TCollectionModule(Owner) {
   SetItemClass(&TVisitor::StaticClassInfo());
 }
 
-TOwnedStringList TVisitorList::GetVisitorNames() const {
-  TOwnedStringList Names(new TStringList);
+TOwned<TStringList> TVisitorList::GetVisitorNames() const {
+  TOwned<TStringList> Names(new TStringList);
   const TVisitorList& Visitors = *LibraryRoot->VisitorList();
   for (int I = 0; I < Visitors.ComponentCount(); ++I) {
     TVisitor* Visitor = As<TVisitor>(Visitors.GetDataComponent(I));

@@ -13,9 +13,6 @@
 
 namespace velmora {
 
-// A text list handed to the caller, who owns it.
-using TOwnedStringList = std::unique_ptr<TStringList, TFreeDeleter>;
-
 class TBook : public TDataComponent {
   VELMORA_CLASS(TBook)
 public:
@@ -102,7 +99,7 @@ public:
   // The books of LibraryRoot's lending records that name this visitor, in the lending list's
   // order, each with its book as the entry's object; a record without a book gives the entry
   // "Invalid book" with no object.
-  TOwnedStringList GetLentBooks() const;
+  TOwned<TStringList> GetLentBooks() const;
 
 private:
   std::string FVisitorName;
@@ -141,7 +138,7 @@ public:
 
   // The names of LibraryRoot's visitors in order, each with its visitor as the entry's object
   // (whichever visitor list it is called on).
-  TOwnedStringList GetVisitorNames() const;
+  TOwned<TStringList> GetVisitorNames() const;
 
 private:
   std::int32_t FVisitorIDMax = 0;

@@ -3,9 +3,11 @@
 #include "library/Velmora1.h"
 #include "persistence/paths.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
+#include "platform/streaming/messages.h"
 
 #include <algorithm>
 #include <deque>
@@ -23,8 +25,12 @@ bool HasCabinetExtension(std::string_view FileName) {
          SameText(FileName.substr(FileName.size() - CabinetExtension.size()), CabinetExtension);
 }
 
+// The longest file name the file systems take.
+constexpr std::size_t MaxFileName = 255;
+
 bool IsReadableCabinetName(std::string_view Name) {
   return !Name.empty() && Name.front() != '.' &&
+         Name.size() + CabinetExtension.size() <= MaxFileName &&
          Name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
@@ -73,6 +79,7 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
 void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
                        std::vector<std::string>& Written) {
   CheckDistinctCabinetFiles(StackRoom);
+  const TFolder Folder(Directory);
   // A few files are on their way to the disk while the next ones are written; they are put in
   // place in cabinet order, so a failure still leaves the cabinets before it written and none
   // after it.
@@ -82,10 +89,14 @@ void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom
     std::string FileName;
   };
   std::deque<TUnderway> Underway;
+  bool Committing = false;
   auto CommitOldest = [&] {
-    Underway.front().File.Commit();
-    Written.push_back(std::move(Underway.front().FileName));
+    Committing = true;
+    TUnderway Oldest = std::move(Underway.front());
     Underway.pop_front();
+    Oldest.File.Commit();
+    Written.push_back(std::move(Oldest.FileName));
+    Committing = false;
   };
   try {
     for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
@@ -96,13 +107,27 @@ void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom
       Underway.push_back(
           {TPendingDataFile(PathInDirectory(Directory, FileName), Cabinet), std::move(FileName)});
     }
-  } catch (...) {
     while (!Underway.empty())
       CommitOldest();
+  } catch (...) {
+    // Writing a later cabinet failed: the ones under way come before it and still go into
+    // place. A failure among them comes first in cabinet order, so it is the one raised.
+    if (!Committing) {
+      try {
+        while (!Underway.empty())
+          CommitOldest();
+      } catch (...) {
+        Underway.clear();
+        Folder.Sync();
+        throw;
+      }
+    }
+    Underway.clear();
+    Folder.Sync();
     throw;
   }
-  while (!Underway.empty())
-    CommitOldest();
+  if (!Folder.Sync())
+    throw EWriteError(streaming_messages::SWriteError);
 }
 
 } // namespace velmora

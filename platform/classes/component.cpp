@@ -1,15 +1,24 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace velmora {
 
 using namespace classes_messages;
+
+namespace {
+
+// Kept apart from the public state flags: Destroy has run or is running in the destructor.
+constexpr unsigned DestroyDone = 1u << 31;
+
+} // namespace
 
 const TClassInfo& TComponent::StaticClassInfo() {
   static const TClassInfo Info =
@@ -20,11 +29,75 @@ const TClassInfo& TComponent::StaticClassInfo() {
   return Info;
 }
 
+namespace {
+// The new expressions of components under way on this thread, innermost first.
+thread_local TComponent::TNewComponent* NewComponents = nullptr;
+} // namespace
+
+TComponent::TNewComponent::TNewComponent()
+    : FOuter(NewComponents), FUncaught(std::uncaught_exceptions()) {
+  NewComponents = this;
+}
+
+TComponent::TNewComponent::~TNewComponent() noexcept(false) {
+  TNewComponent** Link = &NewComponents;
+  while (*Link && *Link != this)
+    Link = &(*Link)->FOuter;
+  if (*Link)
+    *Link = FOuter;
+  // Gone meanwhile, or moved to another owner, which heard of it then.
+  if (!FComponent || FComponent->FOwner != FOwner)
+    return;
+  if (std::uncaught_exceptions() <= FUncaught) {
+    FOwner->Notification(FComponent, TOperation::opInsert);
+    return;
+  }
+  try {
+    FOwner->Notification(FComponent, TOperation::opInsert);
+  } catch (...) {
+    // The exception already leaving the expression is the one passed on.
+  }
+}
+
+void* TComponent::operator new(std::size_t Size, const TNewComponent& Pending) {
+  void* Block = ::operator new(Size);
+  auto& Mutable = const_cast<TNewComponent&>(Pending);
+  Mutable.FBlock = Block;
+  Mutable.FSize = Size;
+  return Block;
+}
+
+void TComponent::operator delete(void* Block) noexcept {
+  // Freed within the expression that made it: nothing is left to announce.
+  for (TNewComponent* Pending = NewComponents; Pending; Pending = Pending->FOuter)
+    if (Pending->FBlock == Block)
+      Pending->FComponent = nullptr;
+  ::operator delete(Block);
+}
+
+void TComponent::operator delete(void* Block, const TNewComponent& Pending) noexcept {
+  const_cast<TNewComponent&>(Pending).FComponent = nullptr;
+  ::operator delete(Block);
+}
+
 TComponent::TComponent(TComponent* Owner) {
   if (!Owner)
     return;
+  // The innermost new expression whose block holds this component and has none yet; the
+  // component may not start its block when it is not the first base of its class.
+  TNewComponent* Pending = NewComponents;
+  const auto* Self = reinterpret_cast<const char*>(this);
+  while (Pending && (Pending->FComponent || Self < static_cast<const char*>(Pending->FBlock) ||
+                     Self >= static_cast<const char*>(Pending->FBlock) + Pending->FSize))
+    Pending = Pending->FOuter;
   try {
-    Owner->InsertComponent(this);
+    if (Pending) {
+      Owner->Insert(this);
+      Pending->FComponent = this;
+      Pending->FOwner = Owner;
+    } else {
+      Owner->InsertComponent(this);
+    }
   } catch (...) {
     // No destructor runs for a component whose constructor fails.
     ReleaseSilently();
@@ -33,7 +106,19 @@ TComponent::TComponent(TComponent* Owner) {
 }
 
 TComponent::~TComponent() {
+  DestroyUnlessFreed();
   ReleaseSilently();
+}
+
+void TComponent::DestroyUnlessFreed() noexcept {
+  if (FState & DestroyDone)
+    return;
+  FState |= DestroyDone;
+  try {
+    Destroy();
+  } catch (...) {
+    // The destructor goes on regardless; ReleaseSilently lets go of what is left.
+  }
 }
 
 void TComponent::ReleaseSilently() noexcept {
@@ -64,11 +149,14 @@ void TComponent::Destroy() {
     Partner->RemoveFromFreeNotifications(this);
     Partner->Notification(this, TOperation::opRemove);
   }
-  Destroying();
-  DestroyComponents();
-  if (FOwner)
-    FOwner->RemoveComponent(this);
+  {
+    const TDestroyingState State(*this);
+    DestroyComponents();
+    if (FOwner)
+      FOwner->RemoveComponent(this);
+  }
   TPersistent::Destroy();
+  FState |= DestroyDone;
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -140,6 +228,24 @@ void TComponent::Destroying() {
   if (FOwned)
     for (TComponent* Component : FOwned->Components)
       Component->Destroying();
+}
+
+void TComponent::CancelDestroying() noexcept {
+  FState &= ~static_cast<unsigned>(TComponentStateFlag::csDestroying);
+  if (FOwned)
+    for (TComponent* Component : FOwned->Components)
+      Component->CancelDestroying();
+}
+
+TDestroyingState::TDestroyingState(TComponent& Component)
+    : FComponent(Component), FHadIt(Component.HasState(TComponentStateFlag::csDestroying)),
+      FUncaught(std::uncaught_exceptions()) {
+  Component.Destroying();
+}
+
+TDestroyingState::~TDestroyingState() {
+  if (!FHadIt && std::uncaught_exceptions() > FUncaught)
+    FComponent.CancelDestroying();
 }
 
 void TComponent::FreeNotification(TComponent* Other) {
@@ -326,6 +432,15 @@ void TComponent::Detach(TComponent* Component) {
   if (Listener != Listeners.rend())
     EraseAt(Listeners, static_cast<std::size_t>(Listeners.rend() - Listener - 1));
   Component->FOwner = nullptr;
+  ClearField(Component);
+}
+
+void TComponent::ClearField(TComponent* Component) noexcept {
+  if (Component->FName.empty())
+    return;
+  const TFieldEntry* Field = ClassType()->FindField(Component->FName);
+  if (Field && Field->Get(this) == Component)
+    Field->FSet(this, nullptr);
 }
 
 void TComponent::EraseAt(std::vector<TComponent*>& List, std::size_t Index) {

@@ -27,12 +27,46 @@ enum class TComponentStateFlag : unsigned {
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
 // The platform component: an owner that owns, names, notifies and destroys its components.
+//
+// Creating: `new TFoo(Owner)`. The component is owned by Owner at once, but the insertion notice
+// (Notification opInsert to the owner and on through its components) waits until the component
+// is fully built: it goes out at the end of the full expression that holds the new, so every
+// recipient sees the component as a TFoo. A component made without new (a local or a member
+// object) is announced from TComponent's constructor, while only its TComponent part exists.
 class TComponent : public TPersistent {
   VELMORA_CLASS(TComponent)
 public:
-  // Inserts the new component into Owner's components, when given.
+  // What a new expression of a component carries until its end: the pending insertion notice.
+  // Made by the default argument of operator new; not meant for any other use.
+  class TNewComponent {
+  public:
+    TNewComponent();
+    TNewComponent(const TNewComponent&) = delete;
+    TNewComponent& operator=(const TNewComponent&) = delete;
+    // Sends the notice. An exception from it is passed on, unless another one is already
+    // leaving the expression (two at once would end the program): that one is passed on.
+    ~TNewComponent() noexcept(false);
+
+  private:
+    friend class TComponent;
+    void* FBlock = nullptr;
+    std::size_t FSize = 0;
+    TComponent* FComponent = nullptr; // set once its TComponent part is built
+    TComponent* FOwner = nullptr;
+    TNewComponent* FOuter = nullptr;
+    int FUncaught = 0;
+  };
+
+  static void* operator new(std::size_t Size, const TNewComponent& Pending = TNewComponent());
+  static void operator delete(void* Block) noexcept;
+  // A constructor that failed: the pending notice goes with the component.
+  static void operator delete(void* Block, const TNewComponent& Pending) noexcept;
+
+  // Owned by Owner at once, when given; see above for the insertion notice.
   explicit TComponent(TComponent* Owner);
-  // Never throws. A component whose constructor failed is detached from its owner here.
+  // Never throws. A component destroyed without Free (delete, a std::unique_ptr's default
+  // deleter, the end of its scope) still sends its removal notices and frees what it owns; one
+  // whose constructor failed is detached from its owner here.
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
@@ -97,8 +131,13 @@ public:
 
 protected:
   // Removal notices to free-notification partners, destroying state, owned components
-  // destroyed last first, detachment from the owner.
+  // destroyed last first, detachment from the owner. A destruction that raises leaves the
+  // component and what it still owns without the destroying state it set.
   void Destroy() override;
+  // The first step of the destructor of every class that overrides Destroy: a component
+  // destroyed without Free runs Destroy here, as far as that class, so that no notice is
+  // skipped. Nothing can refuse at this point; what a raising step left is released silently.
+  void DestroyUnlessFreed() noexcept;
   // Whether this component wants insertion notices passed on to it; data components decline,
   // which keeps a module of many items from turning every insertion into a broadcast. Set it
   // in the constructor: an owner stops passing insertion notices on once it reads false.
@@ -130,6 +169,8 @@ private:
   void Remove(TComponent* Component);
   // Detaching that leaves the name index alone.
   void Detach(TComponent* Component);
+  // A published field of this component's class that holds Component lets go of it.
+  void ClearField(TComponent* Component) noexcept;
   // Indexes Component under its name; a name taken meanwhile is given up, not indexed twice.
   void IndexName(TComponent* Component);
   // Before all owned components go: clearing the index once is far cheaper than erasing every
@@ -145,6 +186,9 @@ private:
   void PassOn(TComponent* AComponent, TOperation Operation);
   // The destructor's cleanup: leaves partners, owned components and owner without notices.
   void ReleaseSilently() noexcept;
+  // Takes the destroying state back from this component and everything it owns.
+  void CancelDestroying() noexcept;
+  friend class TDestroyingState;
 
   TComponent* FOwner = nullptr;
   std::string FName;
@@ -155,6 +199,21 @@ private:
   unsigned FState = 0;
   std::int32_t FDesignLeft = 0;
   std::int32_t FDesignTop = 0;
+};
+
+// Sets the destroying state on a component and what it owns for one attempt to destroy it; an
+// attempt that ends by an exception takes the state back, unless the component had it before.
+class TDestroyingState {
+public:
+  explicit TDestroyingState(TComponent& Component);
+  ~TDestroyingState();
+  TDestroyingState(const TDestroyingState&) = delete;
+  TDestroyingState& operator=(const TDestroyingState&) = delete;
+
+private:
+  TComponent& FComponent;
+  bool FHadIt;
+  int FUncaught;
 };
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 
 #include <bit>
+#include <stdexcept>
 
 namespace velmora {
 
@@ -22,6 +23,9 @@ TTypeInfo TTypeInfo::Enumeration(std::string_view Name,
 }
 
 TTypeInfo TTypeInfo::Set(std::string_view Name, const TTypeInfo& ElementType) {
+  // A class table that declares such a set is wrong, not the data read into it.
+  if (ElementType.Kind() != TTypeKind::tkEnumeration || ElementType.EnumNames().size() > 32)
+    throw std::invalid_argument("a set type needs an enumeration of at most 32 values");
   TTypeInfo Info(TTypeKind::tkSet, Name);
   Info.FCompType = &ElementType;
   return Info;

@@ -79,6 +79,7 @@ public:
   TTypeInfo(TTypeKind Kind, std::string_view Name);
   static TTypeInfo Enumeration(std::string_view Name,
                                std::initializer_list<std::string_view> Values);
+  // A set of the values of an enumeration of at most 32 values.
   static TTypeInfo Set(std::string_view Name, const TTypeInfo& ElementType);
   static TTypeInfo Float(std::string_view Name, TFloatType FloatType);
   // A class type; the class is resolved on first use, so class tables may refer to each other.
@@ -91,6 +92,9 @@ public:
   std::string_view Name() const; // a class type: its class's name
   const std::vector<std::string>& EnumNames() const { return FEnumNames; }
   const TTypeInfo* CompType() const { return FCompType; }
+  // A set type: how many elements it has, its element type's value count. Bits from this one
+  // up belong to no element.
+  std::size_t ElementCount() const { return FCompType ? FCompType->FEnumNames.size() : 0; }
   TFloatType FloatType() const { return FFloatType; }
   TClass ClassType() const;
 

@@ -5,7 +5,6 @@
 
 #include "platform/classes/typinfo.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -117,12 +116,11 @@ template <class E> struct TOrdinal<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class E> struct TOrdinal<TSet<E>> {
   static constexpr bool IsOrdinal = true;
   static std::int64_t ToOrd(TSet<E> Value) { return Value.Bits; }
-  // Only the bits of elements the enumeration names.
+  // Only the bits of the set's elements.
   static TSet<E> FromOrd(std::int64_t Value, const TTypeInfo& Type) {
-    const std::size_t Count = Type.CompType()->EnumNames().size();
     TSet<E> Result;
     Result.Bits = static_cast<std::uint32_t>(
-        CheckedOrdinal(Value, 0, (std::int64_t{1} << std::min<std::size_t>(Count, 32)) - 1));
+        CheckedOrdinal(Value, 0, (std::int64_t{1} << Type.ElementCount()) - 1));
     return Result;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -10,8 +11,57 @@ bool FileExists(const std::string& FileName);
 
 // The path up to and including the last "/"; empty when there is none.
 std::string ExtractFilePath(std::string_view FileName);
+// The part after the last "/".
+std::string ExtractFileName(std::string_view FileName);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDirectory();
+
+// A folder held open, so that files are created, renamed and removed in that very folder
+// whatever happens to its path meanwhile.
+class TFolder {
+public:
+  // EFOpenError "ﾌｧｲﾙ %s は開けません" when Path is no folder that can be opened.
+  explicit TFolder(const std::string& Path);
+  ~TFolder();
+  TFolder(TFolder&& Other) noexcept;
+  TFolder& operator=(TFolder&&) = delete;
+  TFolder(const TFolder&) = delete;
+  TFolder& operator=(const TFolder&) = delete;
+
+  const std::string& Path() const { return FPath; }
+  int Descriptor() const { return FDescriptor; }
+  // Flushes the folder's entries (a rename done in it) to the disk; false when that fails.
+  bool Sync() const;
+
+private:
+  std::string FPath;
+  int FDescriptor = -1;
+};
+
+// An exclusive lock on a folder itself, held while the object lives; no file is created for it.
+// Another holder, in this process or another, is refused with Exception
+// "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です".
+class TFolderLock {
+public:
+  explicit TFolderLock(const std::string& Path);
+
+private:
+  TFolder FFolder;
+};
+
+// Creates a new file in Folder under Prefix followed by random characters, never through an
+// existing name or link, with the permissions the umask allows; its name goes to Name and its
+// open descriptor is returned. EFCreateError naming FileNameForErrors when it cannot be made.
+int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::string& Name,
+                        const std::string& FileNameForErrors);
+
+// Creates a new folder beside Path (in Path's parent) named "." Path's name ".copy-" and random
+// characters, with the permissions the umask allows; returns its path. EFCreateError naming
+// Path when it cannot be made.
+std::string CreateFolderBeside(const std::string& Path);
+
+// The names of the entries of Folder, "." and ".." left out.
+std::vector<std::string> FolderEntries(const TFolder& Folder);
 
 } // namespace velmora

@@ -42,6 +42,16 @@ std::string TByteSource::ReadBytes(std::size_t Count) {
   return Bytes;
 }
 
+void TByteSource::Skip(std::size_t Count) {
+  while (Count > 0) {
+    if (FNext == FEnd)
+      NextWindow();
+    std::size_t Step = std::min(Count, Available());
+    FNext += Step;
+    Count -= Step;
+  }
+}
+
 std::string_view TByteSource::ReadView(std::size_t Count, std::string& Scratch) {
   if (Count <= Available()) {
     std::string_view View(reinterpret_cast<const char*>(FNext), Count);

@@ -37,6 +37,8 @@ public:
   // Count bytes without a copy when they lie in the data at hand; otherwise they are gathered in
   // Scratch. The view lasts until the next read or until Scratch changes.
   std::string_view ReadView(std::size_t Count, std::string& Scratch);
+  // Passes over Count bytes without keeping them.
+  void Skip(std::size_t Count);
 
 protected:
   // Makes the next bytes the window, or leaves it empty at the end of the data.

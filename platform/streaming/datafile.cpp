@@ -16,6 +16,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace velmora {
@@ -23,6 +24,8 @@ namespace velmora {
 using namespace streaming_messages;
 
 namespace {
+
+const char* const SCommitDone = "ﾌｧｲﾙ %s の書き込みは終わっています";
 
 // An open descriptor, closed with the object.
 class TDescriptor {
@@ -46,30 +49,66 @@ private:
   int FDescriptor;
 };
 
-// Opens an existing regular file for reading only.
+// Opens an existing ordinary file for reading only. A FIFO or device is opened without
+// waiting and refused.
 int OpenForReading(const std::string& FileName) {
   int Descriptor;
   do
-    Descriptor = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    Descriptor = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   while (Descriptor < 0 && errno == EINTR);
   if (Descriptor < 0)
     throw EFOpenError(Format(SFOpenError, {FileName}));
   struct stat Status;
-  if (::fstat(Descriptor, &Status) != 0 || S_ISDIR(Status.st_mode)) {
+  if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode) ||
+      ::fcntl(Descriptor, F_SETFL, 0) != 0) {
     ::close(Descriptor);
     throw EFOpenError(Format(SFOpenError, {FileName}));
   }
   return Descriptor;
 }
 
-// The permissions a new file would get, or those of the file being replaced.
-mode_t ModeFor(const std::string& FileName) {
+// What the file being replaced asks of its successor.
+struct TReplaced {
+  bool KeepMode = false;
+  mode_t Mode = 0;
+};
+
+// A regular file passes its permission bits on, without setuid, setgid and sticky; a read-only
+// one is refused rather than replaced. A link or a missing file leaves the umask's permissions.
+TReplaced InspectReplaced(const TFolder& Folder, const std::string& Name,
+                          const std::string& FileName) {
   struct stat Status;
-  if (::stat(FileName.c_str(), &Status) == 0 && S_ISREG(Status.st_mode))
-    return Status.st_mode & 07777;
-  mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  return 0666 & ~Mask;
+  if (::fstatat(Folder.Descriptor(), Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(Status.st_mode))
+    return {};
+  // The permission bits count even for a user whom the system would let write anyway.
+  if ((Status.st_mode & 0222) == 0 ||
+      ::faccessat(Folder.Descriptor(), Name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw EFCreateError(Format(SFCreateError, {FileName}));
+  return {true, static_cast<mode_t>(Status.st_mode & 0777)};
+}
+
+std::uint64_t NameHash(std::string_view Name) {
+  std::uint64_t Hash = 14695981039346656037ull;
+  for (unsigned char Byte : Name)
+    Hash = (Hash ^ Byte) * 1099511628211ull;
+  return Hash;
+}
+
+// The temporary names of earlier versions: the file's own name, ".tmp-" and six characters.
+bool IsLegacyTemporaryOf(std::string_view Entry, std::string_view FileName) {
+  constexpr std::string_view Marker = ".tmp-";
+  return Entry.size() == FileName.size() + Marker.size() + 6 && Entry.starts_with(FileName) &&
+         Entry.substr(FileName.size(), Marker.size()) == Marker;
+}
+
+// The folder FileName is written in; a missing one means the file cannot be made.
+TFolder FolderOf(const std::string& FileName) {
+  try {
+    return TFolder(ExtractFilePath(FileName));
+  } catch (const EFOpenError&) {
+    throw EFCreateError(Format(SFCreateError, {FileName}));
+  }
 }
 
 TStoredRoot ReadStoredRootFrom(TByteSource& Source) {
@@ -83,20 +122,73 @@ TStoredRoot ReadStoredRootFrom(TByteSource& Source) {
 } // namespace
 
 void WriteDataFile(const std::string& FileName, TComponent* Root) {
-  TPendingDataFile(FileName, Root).Commit();
+  TPendingDataFile File(FileName, Root);
+  File.Commit();
+  if (!File.Folder().Sync())
+    throw EWriteError(SWriteError);
+}
+
+void WriteFileBytes(const std::string& FileName, std::string_view Bytes) {
+  TPendingDataFile File(FileName, Bytes);
+  File.Commit();
+  if (!File.Folder().Sync())
+    throw EWriteError(SWriteError);
+}
+
+// "._", the 16 hexadecimal digits of the name's hash, ".tmp-": short whatever the name's length,
+// and the same for the same name, so that stale ones can be found again.
+std::string TemporaryPrefix(std::string_view FileName) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string Prefix = "._";
+  const std::uint64_t Hash = NameHash(FileName);
+  for (int Shift = 60; Shift >= 0; Shift -= 4)
+    Prefix += Digits[(Hash >> Shift) & 0xF];
+  return Prefix + ".tmp-";
+}
+
+void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string>& FileNames) {
+  std::unordered_set<std::string> Prefixes;
+  std::unordered_set<std::string_view> Names(FileNames.begin(), FileNames.end());
+  for (const std::string& Name : FileNames)
+    Prefixes.insert(TemporaryPrefix(Name));
+  const std::size_t PrefixLength = TemporaryPrefix("").size();
+  for (const std::string& Entry : FolderEntries(Folder)) {
+    bool Stale = Entry.size() > PrefixLength && Prefixes.contains(Entry.substr(0, PrefixLength));
+    if (!Stale) {
+      const std::size_t Marker = Entry.rfind(".tmp-");
+      Stale = Marker != std::string::npos &&
+              Names.contains(std::string_view(Entry).substr(0, Marker)) &&
+              IsLegacyTemporaryOf(Entry, std::string_view(Entry).substr(0, Marker));
+    }
+    struct stat Status;
+    if (Stale && ::fstatat(Folder.Descriptor(), Entry.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(Status.st_mode))
+      ::unlinkat(Folder.Descriptor(), Entry.c_str(), 0);
+  }
 }
 
 TPendingDataFile::TPendingDataFile(const std::string& FileName, TComponent* Root)
-    : FFileName(FileName), FTempName(FileName + ".tmp-XXXXXX") {
-  FDescriptor = ::mkstemp(FTempName.data());
-  if (FDescriptor < 0)
-    throw EFCreateError(Format(SFCreateError, {FileName}));
-  try {
-    TFileSink Sink(FDescriptor);
+    : FFileName(FileName), FFolder(FolderOf(FileName)) {
+  WriteTemporary([Root](TFileSink& Sink) {
     TStreamWriter Writer(Sink);
     Writer.WriteResource(Root);
+  });
+}
+
+TPendingDataFile::TPendingDataFile(const std::string& FileName, std::string_view Bytes)
+    : FFileName(FileName), FFolder(FolderOf(FileName)) {
+  WriteTemporary([Bytes](TFileSink& Sink) { Sink.Write(Bytes.data(), Bytes.size()); });
+}
+
+template <class Write> void TPendingDataFile::WriteTemporary(const Write& WriteContent) {
+  const std::string Name = ExtractFileName(FFileName);
+  const TReplaced Replaced = InspectReplaced(FFolder, Name, FFileName);
+  FDescriptor = CreateExclusiveFile(FFolder, TemporaryPrefix(Name), FTempName, FFileName);
+  try {
+    TFileSink Sink(FDescriptor);
+    WriteContent(Sink);
     Sink.Flush();
-    if (::fchmod(FDescriptor, ModeFor(FileName)) != 0)
+    if (Replaced.KeepMode && ::fchmod(FDescriptor, Replaced.Mode) != 0)
       throw EWriteError(SWriteError);
     // The wait for the disk runs beside the caller, which meanwhile writes its next file; where
     // no thread can be had, Commit waits itself.
@@ -109,20 +201,27 @@ TPendingDataFile::TPendingDataFile(const std::string& FileName, TComponent* Root
 }
 
 TPendingDataFile::TPendingDataFile(TPendingDataFile&& Other) noexcept
-    : FFileName(std::move(Other.FFileName)), FTempName(std::exchange(Other.FTempName, {})),
-      FDescriptor(std::exchange(Other.FDescriptor, -1)), FFlushed(std::move(Other.FFlushed)) {}
+    : FFileName(std::move(Other.FFileName)), FFolder(std::move(Other.FFolder)),
+      FTempName(std::exchange(Other.FTempName, {})),
+      FDescriptor(std::exchange(Other.FDescriptor, -1)), FDone(std::exchange(Other.FDone, true)),
+      FFlushed(std::move(Other.FFlushed)) {}
 
 TPendingDataFile::~TPendingDataFile() {
   Discard();
 }
 
 void TPendingDataFile::Commit() {
+  if (FDone || !FFlushed.valid())
+    throw Exception(Format(SCommitDone, {FFileName}));
+  FDone = true;
   try {
-    const int Descriptor = std::exchange(FDescriptor, -1);
     const bool Flushed = FFlushed.get();
+    const int Descriptor = std::exchange(FDescriptor, -1);
     if (::close(Descriptor) != 0 || !Flushed)
       throw EWriteError(SWriteError);
-    if (std::rename(FTempName.c_str(), FFileName.c_str()) != 0)
+    const std::string Name = ExtractFileName(FFileName);
+    if (::renameat(FFolder.Descriptor(), FTempName.c_str(), FFolder.Descriptor(), Name.c_str()) !=
+        0)
       throw EFCreateError(Format(SFCreateError, {FFileName}));
     FTempName.clear();
   } catch (...) {
@@ -132,12 +231,13 @@ void TPendingDataFile::Commit() {
 }
 
 void TPendingDataFile::Discard() noexcept {
+  FDone = true;
   if (FFlushed.valid())
     FFlushed.wait();
   if (FDescriptor >= 0)
     ::close(std::exchange(FDescriptor, -1));
   if (!FTempName.empty())
-    ::unlink(FTempName.c_str());
+    ::unlinkat(FFolder.Descriptor(), FTempName.c_str(), 0);
   FTempName.clear();
 }
 

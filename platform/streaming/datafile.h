@@ -1,27 +1,38 @@
 #pragma once
 
+#include "platform/core/files.h"
+
 #include <future>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
 class TComponent;
 
 // Writes Root and everything below it (through GetChildren) to FileName: resource header, then
-// the component stream. The file is written to a temporary file in the same folder, flushed and
-// renamed over FileName; on any failure the temporary file is removed, the old file stays as it
-// was and the error is raised (EFCreateError "ﾌｧｲﾙ %s を作成できません", EWriteError
-// "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree raised).
+// the component stream. The file is written to a new temporary file in the same folder (created
+// exclusively, under a short hidden name), flushed and renamed over FileName, then the folder is
+// flushed. A symbolic link at FileName is replaced, never followed; the new file keeps the
+// permission bits of the regular file it replaces (never setuid, setgid or sticky) or takes those
+// the umask allows. On any failure the temporary file is removed, the old file stays as it was
+// and the error is raised (EFCreateError "ﾌｧｲﾙ %s を作成できません", also for a read-only file,
+// EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree raised).
 void WriteDataFile(const std::string& FileName, TComponent* Root);
+// The same for bytes already made.
+void WriteFileBytes(const std::string& FileName, std::string_view Bytes);
 
 // WriteDataFile in two steps, so that several files can be on their way to the disk at once:
 // the constructor writes the temporary file and starts its disk write, Commit waits for the disk
-// and renames it over FileName. Dropped before Commit, it removes the temporary file and leaves
-// FileName as it was. The errors are WriteDataFile's, each from the step that meets it.
+// and renames it over FileName; the folder is left to the caller to flush (TFolder::Sync).
+// Dropped before Commit, it removes the temporary file and leaves FileName as it was. The errors
+// are WriteDataFile's, each from the step that meets it; a failed Commit has removed the
+// temporary file, and a second Commit raises Exception "ﾌｧｲﾙ %s の書き込みは終わっています".
 class TPendingDataFile {
 public:
   TPendingDataFile(const std::string& FileName, TComponent* Root);
+  TPendingDataFile(const std::string& FileName, std::string_view Bytes);
   ~TPendingDataFile();
   TPendingDataFile(TPendingDataFile&& Other) noexcept;
   TPendingDataFile& operator=(TPendingDataFile&&) = delete;
@@ -29,18 +40,30 @@ public:
   TPendingDataFile& operator=(const TPendingDataFile&) = delete;
 
   void Commit();
+  const TFolder& Folder() const { return FFolder; }
 
 private:
+  template <class Write> void WriteTemporary(const Write& WriteContent);
   void Discard() noexcept;
 
   std::string FFileName;
-  std::string FTempName;
+  TFolder FFolder;
+  std::string FTempName; // in FFolder
   int FDescriptor = -1;
+  bool FDone = false;
   std::future<bool> FFlushed;
 };
 
+// The hidden name prefix of FileName's temporary files (FileName without its folder).
+std::string TemporaryPrefix(std::string_view FileName);
+// Removes from Folder the temporary files that interrupted writes of the given files (names
+// without folder) left behind, those of earlier versions of the program included. Only the
+// holder of the folder's lock may call it: a write under way would lose its file.
+void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string>& FileNames);
+
 // Reads FileName into the existing Root; the stored children are created anew. Raises
-// EFOpenError "ﾌｧｲﾙ %s は開けません" and the stream's read errors.
+// EFOpenError "ﾌｧｲﾙ %s は開けません" (also for a file that is not an ordinary file, such as a
+// FIFO, which is never waited on) and the stream's read errors.
 void ReadDataFile(const std::string& FileName, TComponent* Root);
 
 // The same in memory: the bytes a data file of Root holds, and reading such bytes into Root.

@@ -182,14 +182,42 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
        Stored = FParser.ReadShortView()) {
     // Decoded first: reading the value moves on from the bytes the view shows.
     const std::string PropPath = Cp932ToUtf8(Stored);
+    // A value nothing takes is passed over unbuilt; the entry then reports what it always did.
+    static const TStreamValue Skipped;
+    const bool Taken = TakesEntry(Instance, PropPath);
     try {
-      FParser.ReadValue(FParser.ReadByte(), *Value);
+      if (Taken)
+        FParser.ReadValue(FParser.ReadByte(), *Value);
+      else
+        FParser.SkipValue(FParser.ReadByte());
     } catch (const EMalformedValue& E) {
       // The value's end cannot be found, so neither can the next entry.
       throw EReadAborted(Format(SPropertyReadError, {*ObjectName, PropPath, E.Message()}));
     }
-    ReadEntry(Instance, *ObjectName, PropPath, *Value);
+    ReadEntry(Instance, *ObjectName, PropPath, Taken ? *Value : Skipped);
   }
+}
+
+bool TStreamReader::TakesEntry(TObject* Instance, std::string_view PropPath) {
+  TObject* Object = Instance;
+  std::string_view Rest = PropPath;
+  for (std::size_t Dot = Rest.find('.'); Dot != std::string_view::npos; Dot = Rest.find('.')) {
+    const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Rest.substr(0, Dot));
+    if (!Prop || Prop->PropType->Kind() != TTypeKind::tkClass)
+      return false;
+    Object = GetObjectProp(Object, Prop);
+    if (!Object)
+      return false;
+    Rest.remove_prefix(Dot + 1);
+  }
+  if (Object->ClassType()->FindPropertyIgnoreCase(Rest))
+    return true;
+  if (!Object->Is<TPersistent>())
+    return false;
+  TDefineRequest Request{Rest, nullptr};
+  TScoped<TDefineRequest*> Define(FDefine, &Request);
+  static_cast<TPersistent*>(Object)->DefineProperties(*this);
+  return Request.Taken;
 }
 
 void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
@@ -386,6 +414,8 @@ void TStreamReader::DefineProperty(std::string_view Name,
   if (!FDefine || FDefine->Taken || !ReadData || !SameText(Name, FDefine->Name))
     return;
   FDefine->Taken = true;
+  if (!FDefine->Value)
+    return; // only asked whether the name is taken
   TValueCursor Cursor;
   Cursor.Value = FDefine->Value;
   TScoped<TValueCursor*> Scoped(FCursor, &Cursor);

@@ -82,7 +82,7 @@ private:
   };
   struct TDefineRequest {
     std::string_view Name;
-    const TStreamValue* Value;
+    const TStreamValue* Value; // none: only whether the name is taken
     bool Taken = false;
   };
 
@@ -112,6 +112,8 @@ private:
   void SetMethod(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
   void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
   bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
+  // Whether an entry of PropPath on Instance reaches a property or an own value that takes it.
+  bool TakesEntry(TObject* Instance, std::string_view PropPath);
   // Sets a resolved reference; an error is one of that property's.
   void StoreReference(const TReferenceSite& Site, TObject* Instance, const TPropInfo* Prop,
                       TComponent* Target);

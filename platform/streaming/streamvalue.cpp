@@ -199,11 +199,69 @@ TRecordHeadView TValueParser::ReadRecordHeadView(std::uint8_t First) {
   return Head;
 }
 
+void TValueParser::SkipValue(std::uint8_t Tag) {
+  switch (static_cast<TValueType>(Tag)) {
+  case TValueType::vaNull:
+  case TValueType::vaFalse:
+  case TValueType::vaTrue:
+  case TValueType::vaNil:
+    break;
+  case TValueType::vaInt8:
+  case TValueType::vaInt16:
+  case TValueType::vaInt32:
+    ReadInteger(Tag);
+    break;
+  case TValueType::vaExtended:
+    FSource.Skip(10);
+    break;
+  case TValueType::vaString:
+  case TValueType::vaIdent:
+    FSource.Skip(ReadByte());
+    break;
+  case TValueType::vaBinary:
+  case TValueType::vaLString:
+    FSource.Skip(ReadLittleEndian(FSource, 4));
+    break;
+  case TValueType::vaSet:
+    for (std::uint8_t Length = ReadByte(); Length != 0; Length = ReadByte())
+      FSource.Skip(Length);
+    break;
+  case TValueType::vaList: {
+    TNesting Nesting(*this);
+    for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte())
+      SkipValue(Next);
+    break;
+  }
+  case TValueType::vaCollection: {
+    TNesting Nesting(*this);
+    for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte()) {
+      if (Next != static_cast<std::uint8_t>(TValueType::vaList)) {
+        ReadInteger(Next);
+        Next = ReadByte();
+      }
+      if (Next != static_cast<std::uint8_t>(TValueType::vaList))
+        throw EMalformedValue();
+      SkipEntries();
+    }
+    break;
+  }
+  default:
+    throw EMalformedValue();
+  }
+}
+
+void TValueParser::SkipEntries() {
+  for (std::uint8_t Length = ReadByte(); Length != 0; Length = ReadByte()) {
+    FSource.Skip(Length);
+    SkipValue(ReadByte());
+  }
+}
+
 void TValueParser::SkipRecordRest() {
   TNesting Nesting(*this);
-  ReadEntries();
+  SkipEntries();
   for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte()) {
-    ReadRecordHead(Next);
+    ReadRecordHeadView(Next);
     SkipRecordRest();
   }
 }

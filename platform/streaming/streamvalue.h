@@ -111,6 +111,10 @@ public:
   void ReadValue(std::uint8_t Tag, TStreamValue& Value);
   // Property entries up to and including the empty name that ends them.
   std::vector<TStreamEntry> ReadEntries();
+  // Passes over a value, or entries up to their end, building nothing of them: a crafted file
+  // cannot make a skipped value cost more memory than a byte window.
+  void SkipValue(std::uint8_t Tag);
+  void SkipEntries();
   // A record head whose first byte has been read already.
   TRecordHead ReadRecordHead(std::uint8_t First);
   TRecordHeadView ReadRecordHeadView(std::uint8_t First);

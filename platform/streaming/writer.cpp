@@ -157,7 +157,7 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
     const std::vector<std::string>& Names = GetTypeData(Type).CompType->EnumNames();
     WritePropName(Path);
     WriteValueType(Tag(TValueType::vaSet));
-    for (std::size_t Bit = 0; Bit < Names.size() && Bit < 32; ++Bit)
+    for (std::size_t Bit = 0; Bit < Type->ElementCount(); ++Bit)
       if ((static_cast<std::uint32_t>(Value) >> Bit) & 1u)
         WriteShortString(Encode(Names[Bit], Path, FValueBytes));
     WriteShortString({});

@@ -5,6 +5,7 @@
 // order and the focus.
 
 #include "platform/classes/component.h"
+#include "platform/core/exceptions.h"
 #include "platform/ui/font.h"
 #include "platform/ui/peer.h"
 
@@ -17,6 +18,13 @@ namespace velmora {
 class TCustomForm;
 class TPopupMenu;
 class TWinControl;
+
+// An operation the control's state does not allow (focusing a hidden control, showing a form
+// modally twice).
+class EInvalidOperation : public Exception {
+public:
+  using Exception::Exception;
+};
 
 // Where a control stands in its parent's client area: at its own bounds, or against an edge
 // (taking its parent's full width or height), or filling what the others leave.
@@ -35,9 +43,9 @@ public:
   // Moves the control to the end of Value's child list; none takes it out of its parent's.
   void SetParent(TWinControl* Value);
   // The stream's parent hooks: the reader sets the enclosing record's control as parent.
-  bool HasParent() const /*override*/;
-  TComponent* GetParentComponent() const /*override*/;
-  void SetParentComponent(TComponent* Value) /*override*/;
+  bool HasParent() const override;
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
   // The form this control stands on (itself for a form), or none.
   TCustomForm* GetParentForm() const;
 
@@ -52,6 +60,9 @@ public:
   // Also what the peer calls when the user resizes a window. Aligned children follow.
   virtual void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
                          std::int32_t AHeight);
+  // The size of the area children are placed in: the control's own size, a form's client area.
+  virtual std::int32_t ClientWidth() const { return FWidth; }
+  virtual std::int32_t ClientHeight() const { return FHeight; }
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
 
@@ -99,8 +110,11 @@ protected:
   }
   // After the text changed: an edit fires OnChange here.
   virtual void TextChanged() {}
-  // After the font changed, or the parent's that it shows.
+  // After the font changed, or the parent's that it shows: the peer hears of it, and so do the
+  // children that show this font.
   void FontChanged();
+  bool Loading() const { return HasState(TComponentStateFlag::csLoading); }
+
   // Bounds as aligning sets them: no realigning of the parent.
   void SetAlignedBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
                         std::int32_t AHeight);
@@ -157,8 +171,15 @@ public:
   // Hands out the child controls that Root owns, in child order.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void Loaded() override;
+  void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
+                 std::int32_t AHeight) override;
 
 protected:
+  // A child control arrived or left; page controls keep their pages by these.
+  virtual void ControlInserted(TControl*) {}
+  virtual void ControlRemoved(TControl*) {}
+  // The child controls go with their parent, before it.
+  void Destroy() override;
   // The focus arrived or left; the form calls these as its active control changes.
   virtual void DoEnter();
   virtual void DoExit();

@@ -24,7 +24,6 @@
 // the fields initialised and the virtual functions the form's own.
 
 #include "platform/core/desktop.h"
-#include "platform/core/exceptions.h"
 #include "platform/ui/control.h"
 
 #include <cstdint>
@@ -71,6 +70,8 @@ public:
   // the bounds of the form and its controls and the font heights, by screen / designed.
   bool Scaled() const { return FScaled; }
   void SetScaled(bool Value) { FScaled = Value; }
+  // Stored as an own value "PixelsPerInch" after the events, when it is not the usual 96.
+  static constexpr std::int32_t DefaultPixelsPerInch = 96;
   std::int32_t PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(std::int32_t Value) { FPixelsPerInch = Value; }
 
@@ -114,6 +115,7 @@ public:
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DefineProperties(TFiler& Filer) override;
 
 protected:
   // Reads the form's stored stream (the binary component stream "TPF0...", as the build links
@@ -136,11 +138,14 @@ private:
   void PlaceOnScreen();
   // The focus moves from the active control to Control, with OnExit and OnEnter.
   void FocusControl(TWinControl* Control);
+  // Control leaves its parent: the focus leaves it and what it holds.
+  void ControlLeaving(TControl* Control);
   TButton* FindButton(bool Cancel) const;
+  void Screen_HideForm() noexcept;
 
   TPosition FPosition = TPosition::poDesigned;
   bool FScaled = true;
-  std::int32_t FPixelsPerInch = 96;
+  std::int32_t FPixelsPerInch = DefaultPixelsPerInch;
   bool FModal = false;
   bool FShownOnScreen = false;
   TModalResult FModalResult = mrNone;
@@ -155,12 +160,6 @@ class TForm : public TCustomForm {
   VELMORA_CLASS(TForm)
 public:
   explicit TForm(TComponent* Owner);
-};
-
-// An operation the object's state does not allow (a form shown modally twice).
-class EInvalidOperation : public Exception {
-public:
-  using Exception::Exception;
 };
 
 } // namespace velmora

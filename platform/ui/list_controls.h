@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -31,8 +32,11 @@ public:
   void UserSelect(std::int32_t Index);
 
 protected:
-  // Keeps ItemIndex on its item, or drops it, as items come and go.
+  // Keeps ItemIndex on its item as single items come and go; a change of the whole list (a
+  // Clear, an Assign, sorting, the end of an update) drops it.
   virtual void ItemsChanged(const TPeerNotice& Notice);
+  // The items as the string list the stream and the property listing see.
+  TStrings* ItemList() const { return FItems.get(); }
 
 private:
   std::unique_ptr<TItemStrings> FItems;
@@ -86,12 +90,16 @@ protected:
 
 private:
   void ItemsChanged(const TPeerNotice& Notice);
+  TStrings* ItemList() const { return FItems.get(); }
+  // The text set to follow the chosen item, which is no change the user made.
+  void ShowChosenItem();
 
   TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
   std::unique_ptr<TItemStrings> FItems;
   std::int32_t FItemIndex = -1;
   std::int32_t FItemHeight = 16;
   TNotifyEvent FOnChange;
+  bool FFollowingItem = false;
 };
 
 // A list of the files of a directory that match a mask: ordinary files only (no directories,
@@ -118,6 +126,10 @@ public:
   void Update();
 
 private:
+  // The names in Directory that match Mask, in list order; EFOpenError when it cannot be read.
+  static std::vector<std::string> ListFiles(const std::string& Directory, const std::string& Mask);
+  void Show(const std::vector<std::string>& Names);
+
   std::string FMask = "*.*";
   std::string FDirectory;
 };

@@ -48,9 +48,9 @@ public:
 
   // The menu or item that holds this item, or none.
   TMenu* Parent() const { return FParent; }
-  bool HasParent() const /*override*/;
-  TComponent* GetParentComponent() const /*override*/;
-  void SetParentComponent(TComponent* Value) /*override*/;
+  bool HasParent() const override;
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value) { FCaption = Value; }

@@ -46,6 +46,11 @@ public:
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+protected:
+  // Sheets given this parent become its pages.
+  void ControlInserted(TControl* Control) override;
+  void ControlRemoved(TControl* Control) override;
+
 private:
   friend class TTabSheet;
   void InsertPage(TTabSheet* Page);

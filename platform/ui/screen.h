@@ -2,8 +2,8 @@
 
 // The seam between the forms and a screen. A form asks its screen to show it, to run it
 // modally and to hide it; the application asks it to run the main loop. The Qt screen shows
-// real windows; without one installed the scripted screen of the headless desktop stands in,
-// which hands modal forms to a scripted user.
+// real windows; tests install the scripted screen of the headless desktop, which hands modal
+// forms to a scripted user.
 
 namespace velmora {
 
@@ -39,7 +39,8 @@ public:
   virtual int Height() const = 0;
 };
 
-// The installed screen; the headless scripted screen (with no scripts) until one is installed.
+// The installed screen. Until one is installed a headless one stands in: it shows forms nowhere
+// and refuses a modal run (EInvalidOperation), which nobody could end.
 TScreen& Screen();
 // Installs a screen and returns the one it replaces; the caller keeps both alive. None puts
 // the initial headless screen back.

@@ -68,6 +68,7 @@ private:
   std::string FText;
   TObject* FData;
   bool FExpanded = false;
+  mutable int FAbsoluteIndex = -1; // valid while the owner's numbering is
 };
 
 class TTreeNodes {
@@ -110,8 +111,15 @@ private:
   // A node was added, deleted or renamed: the absolute numbering is made again on next use.
   void StructureChanged();
   void Announce(TPeerChange What);
-  // Before Node's subtree goes: the selection leaves it.
-  void Forget(TTreeNode* Node);
+  // Expands or collapses every node, with one notice.
+  void SetAllExpanded(bool Value);
+  // Before Node's subtree goes: the selection leaves it, quietly. Answers whether it left.
+  bool Forget(TTreeNode* Node);
+  // After the selection left deleted nodes: OnChange with none.
+  void SelectionLeft();
+  // Frees the nodes and all their descendants without recursing (a deep tree must not exhaust
+  // the stack); answers how many went.
+  static int Release(std::vector<std::unique_ptr<TTreeNode>>&& Nodes);
   const std::vector<TTreeNode*>& Flat() const;
 
   TTreeView& FOwner;

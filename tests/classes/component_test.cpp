@@ -79,8 +79,6 @@ const TClassInfo& TQuietProbe::StaticClassInfo() {
   return Info;
 }
 
-using TRoot = std::unique_ptr<TComponent, TFreeDeleter>;
-
 TProbe* Probe(TComponent* Owner, const std::string& Name, std::vector<Notice>* Notices = nullptr,
               std::vector<std::string>* Destroyed = nullptr) {
   auto* P = new TProbe(Owner, Notices, Destroyed);
@@ -94,7 +92,7 @@ constexpr TOperation Remove = TOperation::opRemove;
 // Ownership and destruction.
 
 TEST(Ownership, OwnedComponentsKeepTheirOrder) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "A");
   TProbe* B = Probe(Root.get(), "B");
   ASSERT_EQ(Root->ComponentCount(), 2);
@@ -131,7 +129,7 @@ TEST(Ownership, DestructionFreesOwnedComponentsLastFirstEachDetachedAndDestroyin
 }
 
 TEST(Ownership, FreeingAnOwnedComponentDetachesItWithARemovalNotice) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "A");
   A->Free();
   EXPECT_EQ(Root->ComponentCount(), 0);
@@ -139,8 +137,8 @@ TEST(Ownership, FreeingAnOwnedComponentDetachesItWithARemovalNotice) {
 }
 
 TEST(Ownership, InsertingMovesAComponentFromItsOldOwner) {
-  TRoot First(new TComponent(nullptr));
-  TRoot Second(new TComponent(nullptr));
+  TOwned<TComponent> First(new TComponent(nullptr));
+  TOwned<TComponent> Second(new TComponent(nullptr));
   TProbe* A = Probe(First.get(), "A");
   Second->InsertComponent(A);
   EXPECT_EQ(A->Owner(), Second.get());
@@ -170,15 +168,15 @@ const TClassInfo& TFailingComponent::StaticClassInfo() {
 }
 
 TEST(Ownership, AFailedConstructorLeavesNothingBehind) {
-  TRoot Root(new TComponent(nullptr));
-  TRoot Partner(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
+  TOwned<TComponent> Partner(new TComponent(nullptr));
   EXPECT_THROW(new TFailingComponent(Root.get(), Partner.get()), Exception);
   EXPECT_EQ(Root->ComponentCount(), 0);
   EXPECT_TRUE(Partner->FreeNotifies().empty());
 }
 
 TEST(Ownership, ARefusedDestructionLeavesTheComponentAliveAndOwned) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "A");
   A->RefuseDestroy = true;
   EXPECT_THROW(A->Free(), Exception);
@@ -190,7 +188,7 @@ TEST(Ownership, ARefusedDestructionLeavesTheComponentAliveAndOwned) {
 }
 
 TEST(Ownership, WhileAnOwnerFreesItsComponentsOnlyTheRemainingOnesHoldNames) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "A");
   TProbe* B = Probe(Root.get(), "B");
   TProbe* C = Probe(Root.get(), "C");
@@ -213,7 +211,7 @@ TEST(Ownership, WhileAnOwnerFreesItsComponentsOnlyTheRemainingOnesHoldNames) {
 }
 
 TEST(Ownership, AfterARefusedDestructionTheRemainingNamesAreStillIndexed) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "A");
   TProbe* B = Probe(Root.get(), "B");
   Probe(Root.get(), "C");
@@ -229,7 +227,7 @@ TEST(Ownership, AfterARefusedDestructionTheRemainingNamesAreStillIndexed) {
 }
 
 TEST(Ownership, ARemovalNoticeThatRaisesLeavesTheComponentOwned) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* Guard = Probe(Root.get(), "Guard");
   TProbe* A = Probe(Root.get(), "A");
   Guard->OnNotice = [](TComponent*, TOperation Operation) {
@@ -243,7 +241,7 @@ TEST(Ownership, ARemovalNoticeThatRaisesLeavesTheComponentOwned) {
 }
 
 TEST(ComponentStates, LoadingDesigningAndDestroyingReachWhatTheyShould) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "A");
   TProbe* A1 = Probe(A, "A1");
   A->Loading();
@@ -280,11 +278,54 @@ protected:
   TProbe* B;
 };
 
-TEST_F(NotificationTest, AnInsertionIsPassedOnThroughTheOwnedComponents) {
+TEST_F(NotificationTest, AnInsertionIsPassedOnThroughTheOwnedComponentsOnceItIsBuilt) {
   auto* N = new TProbe(Root, &Notices);
-  // N itself is still being constructed and hears it only as a plain component.
-  EXPECT_EQ(Notices, (std::vector<Notice>{
-                         {Root, N, Insert}, {A, N, Insert}, {A1, N, Insert}, {B, N, Insert}}));
+  // N hears it too: the notice waits until N is a TProbe.
+  EXPECT_EQ(
+      Notices,
+      (std::vector<Notice>{
+          {Root, N, Insert}, {A, N, Insert}, {A1, N, Insert}, {B, N, Insert}, {N, N, Insert}}));
+}
+
+// Sets a value in its own constructor, after its TComponent part exists.
+class TLateProbe : public TProbe {
+  VELMORA_CLASS(TLateProbe)
+public:
+  explicit TLateProbe(TComponent* Owner) : TProbe(Owner) { Built = true; }
+  bool Built = false;
+};
+
+const TClassInfo& TLateProbe::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TLateProbe, TProbe>("TLateProbe").Build();
+  return Info;
+}
+
+TEST_F(NotificationTest, TheInsertedComponentIsSeenFullyBuiltAndAlreadyOwned) {
+  std::vector<std::string> Seen;
+  Root->OnNotice = [&](TComponent* Subject, TOperation Operation) {
+    if (Operation != Insert)
+      return;
+    auto* Late = dynamic_cast<TLateProbe*>(Subject);
+    Seen.push_back(std::string(Subject->ClassName()) + (Late && Late->Built ? " built" : "") +
+                   (Subject->Owner() == Root ? " owned" : ""));
+  };
+  new TLateProbe(Root);
+  // Made by the class's factory, as the reader makes components.
+  TClass LateClass = &TLateProbe::StaticClassInfo();
+  LateClass->CreateComponent(Root);
+  EXPECT_EQ(Seen, (std::vector<std::string>{"TLateProbe built owned", "TLateProbe built owned"}));
+}
+
+TEST_F(NotificationTest, NoInsertionIsAnnouncedForAComponentGoneBeforeItsExpressionEnds) {
+  (new TProbe(Root, &Notices))->Free();
+  EXPECT_THROW(new TFailingComponent(Root, A), Exception);
+  for (const Notice& Each : Notices)
+    EXPECT_NE(Each.Operation, Insert);
+}
+
+TEST_F(NotificationTest, AComponentMadeWithoutNewIsAnnouncedAtOnce) {
+  TComponent Local(Root);
+  EXPECT_NE(std::find(Notices.begin(), Notices.end(), Notice{Root, &Local, Insert}), Notices.end());
 }
 
 TEST_F(NotificationTest, ComponentsThatDeclineInsertionsStillHearRemovals) {
@@ -432,7 +473,7 @@ TEST_F(FreeNotificationTest, TheNoticeLoopToleratesPartnersFreedOrDroppingOut) {
 // Names.
 
 TEST(ComponentNames, MustBeEmptyOrAnIdentifier) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   auto* C = new TComponent(Root.get());
   for (const char* Valid : {"A", "_x1", "Book2", ""}) {
     C->SetName(Valid);
@@ -451,7 +492,7 @@ TEST(ComponentNames, MustBeEmptyOrAnIdentifier) {
 }
 
 TEST(ComponentNames, AreUniqueAmongTheOwnersComponentsIgnoringCase) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "Alpha");
   TProbe* B = Probe(Root.get(), "Beta");
   try {
@@ -465,14 +506,14 @@ TEST(ComponentNames, AreUniqueAmongTheOwnersComponentsIgnoringCase) {
   // Unnamed components, and components of other owners, do not collide.
   new TComponent(Root.get());
   new TComponent(Root.get());
-  TRoot Other(new TComponent(nullptr));
+  TOwned<TComponent> Other(new TComponent(nullptr));
   EXPECT_NO_THROW(Probe(Other.get(), "Alpha"));
   EXPECT_NO_THROW(Probe(nullptr, "Alpha")->Free());
   EXPECT_EQ(Root->FindComponent(""), nullptr);
 }
 
 TEST(ComponentNames, RenamingMovesTheNameInTheIndex) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   TProbe* A = Probe(Root.get(), "Alpha");
   A->SetName("Gamma");
   EXPECT_EQ(Root->FindComponent("Alpha"), nullptr);
@@ -486,9 +527,9 @@ TEST(ComponentNames, RenamingMovesTheNameInTheIndex) {
 }
 
 TEST(ComponentNames, ADuplicateNameKeepsAComponentFromJoining) {
-  TRoot Root(new TComponent(nullptr));
+  TOwned<TComponent> Root(new TComponent(nullptr));
   Probe(Root.get(), "Alpha");
-  TRoot Elsewhere(new TComponent(nullptr));
+  TOwned<TComponent> Elsewhere(new TComponent(nullptr));
   TProbe* Twin = Probe(Elsewhere.get(), "alpha");
   EXPECT_THROW(Root->InsertComponent(Twin), EComponentError);
   EXPECT_EQ(Twin->Owner(), Elsewhere.get());
@@ -520,7 +561,7 @@ TEST(ComponentNames, ThePublishedNameGoesThroughTheOverriddenSetter) {
 
 TEST(ManyComponents, AnOwnerHoldsAHundredThousandNamedComponents) {
   constexpr int Count = 100000;
-  TRoot Module(new TComponent(nullptr));
+  TOwned<TComponent> Module(new TComponent(nullptr));
   for (int I = 0; I < Count; ++I)
     (new TQuietProbe(Module.get()))->SetName("Item" + std::to_string(I));
   ASSERT_EQ(Module->ComponentCount(), Count);
@@ -533,7 +574,7 @@ TEST(ManyComponents, AnOwnerHoldsAHundredThousandNamedComponents) {
 
 TEST(ManyComponents, TheIndexStaysRightThroughRemovalsAndRenames) {
   constexpr int Count = 3000;
-  TRoot Module(new TComponent(nullptr));
+  TOwned<TComponent> Module(new TComponent(nullptr));
   std::vector<TComponent*> Items;
   for (int I = 0; I < Count; ++I) {
     Items.push_back(new TQuietProbe(Module.get()));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,19 @@ namespace velmora {
 namespace {
 
 enum class TShade : std::uint8_t { shLight, shMedium, shDark };
+// Sixteen elements, as the widest sets the controls publish.
+enum class TSixteen : std::uint8_t {};
 
 } // namespace
+
+template <> struct TTypeInfoOf<TSixteen> {
+  static const TTypeInfo* Get() {
+    static const TTypeInfo Info =
+        TTypeInfo::Enumeration("TSixteen", {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8",
+                                            "s9", "s10", "s11", "s12", "s13", "s14", "s15"});
+    return &Info;
+  }
+};
 
 template <> struct TTypeInfoOf<TShade> {
   static const TTypeInfo* Get() {
@@ -140,7 +152,7 @@ protected:
     EXPECT_NE(P, nullptr) << Name;
     return P;
   }
-  std::unique_ptr<TEveryKind, TFreeDeleter> Object{new TEveryKind(nullptr)};
+  TOwned<TEveryKind> Object{new TEveryKind(nullptr)};
 };
 
 std::vector<std::string> NamesOf(TClass Class) {
@@ -248,7 +260,7 @@ TEST_F(TypeInfoTest, OrdinalValuesOutsideTheTypeAreRefusedAndNotStored) {
     std::int64_t Value;
   };
   const Case Cases[] = {{"Count", 1LL << 31}, {"Active", 2}, {"Grade", 256},
-                        {"Mark", -1},         {"Shade", 3},  {"Shades", 1LL << 32}};
+                        {"Mark", -1},         {"Shade", 3},  {"Shades", 1LL << 3}};
   for (const Case& C : Cases) {
     const std::int64_t Before = GetOrdProp(Object.get(), Prop(C.Name));
     EXPECT_THROW(SetOrdProp(Object.get(), Prop(C.Name), C.Value), EPropertyError) << C.Name;
@@ -304,7 +316,7 @@ TEST_F(TypeInfoTest, CurrencyIsExactThroughTheCurrencyAccessors) {
 }
 
 TEST_F(TypeInfoTest, ClassPropertiesReadAsObjectAndAsAddress) {
-  auto Other = std::make_unique<TEveryKind>(nullptr);
+  auto Other = TOwned<TEveryKind>(new TEveryKind(nullptr));
   SetObjectProp(Object.get(), Prop("Partner"), Other.get());
   EXPECT_EQ(Object->Partner(), Other.get());
   EXPECT_EQ(GetObjectProp(Object.get(), Prop("Partner")), Other.get());
@@ -316,7 +328,7 @@ TEST_F(TypeInfoTest, ClassPropertiesReadAsObjectAndAsAddress) {
 }
 
 TEST_F(TypeInfoTest, AnObjectOfTheWrongClassIsRefusedAndNotStored) {
-  auto Partner = std::make_unique<TEveryKind>(nullptr);
+  auto Partner = TOwned<TEveryKind>(new TEveryKind(nullptr));
   Object->SetPartner(Partner.get());
   TComponent Plain(nullptr);
   EXPECT_THROW(SetObjectProp(Object.get(), Prop("Partner"), &Plain), EPropertyError);
@@ -345,7 +357,7 @@ TEST_F(TypeInfoTest, AccessorsRefuseAnInstanceOfAnotherClass) {
 }
 
 TEST_F(TypeInfoTest, EventPropertiesHoldAPublishedMethodAndRunIt) {
-  auto Handler = std::make_unique<TEveryKind>(nullptr);
+  auto Handler = TOwned<TEveryKind>(new TEveryKind(nullptr));
   const TMethodEntry* Changed = Handler->ClassType()->MethodAddress("Changed");
   ASSERT_NE(Changed, nullptr);
   SetMethodProp(Object.get(), Prop("OnChange"), TMethod{Changed, Handler.get()});
@@ -386,6 +398,45 @@ TEST_F(TypeInfoTest, AHandlerOfAnotherSignatureIsRefused) {
   EXPECT_THROW(
       TNotifyEvent(TMethod{Object->ClassType()->MethodAddress("Changed"), &Handler})(nullptr),
       EInvalidCast);
+}
+
+class TWideSet : public TComponent {
+  VELMORA_CLASS(TWideSet)
+public:
+  using TComponent::TComponent;
+  TSet<TSixteen> Options() const { return FOptions; }
+  void SetOptions(TSet<TSixteen> Value) { FOptions = Value; }
+
+private:
+  TSet<TSixteen> FOptions;
+};
+
+const TClassInfo& TWideSet::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TWideSet, TComponent>("TWideSet")
+                                     .Property("Options", &TWideSet::Options, &TWideSet::SetOptions)
+                                     .Build();
+  return Info;
+}
+
+TEST(Sets, KnowTheirElementCountAndTakeNoBitBeyondIt) {
+  TWideSet Wide(nullptr);
+  const TPropInfo* Options = GetPropInfo(Wide.ClassType(), "Options");
+  EXPECT_EQ(Options->PropType->ElementCount(), 16u);
+  EXPECT_EQ(TTypeInfoOf<TSet<TShade>>::Get()->ElementCount(), 3u);
+  SetOrdProp(&Wide, Options, 0xFFFF);
+  EXPECT_EQ(GetOrdProp(&Wide, Options), 0xFFFF);
+  EXPECT_THROW(SetOrdProp(&Wide, Options, 0x10000), EPropertyError);
+  EXPECT_EQ(GetOrdProp(&Wide, Options), 0xFFFF);
+}
+
+TEST(Sets, NeedAnEnumerationOfAtMost32Values) {
+  const TTypeInfo Integer(TTypeKind::tkInteger, "Integer");
+  EXPECT_THROW(TTypeInfo::Set("set of Integer", Integer), std::invalid_argument);
+  const TTypeInfo Wide = TTypeInfo::Enumeration(
+      "TWide", {"w0",  "w1",  "w2",  "w3",  "w4",  "w5",  "w6",  "w7",  "w8",  "w9",  "w10",
+                "w11", "w12", "w13", "w14", "w15", "w16", "w17", "w18", "w19", "w20", "w21",
+                "w22", "w23", "w24", "w25", "w26", "w27", "w28", "w29", "w30", "w31", "w32"});
+  EXPECT_THROW(TTypeInfo::Set("set of TWide", Wide), std::invalid_argument);
 }
 
 TEST(PublishedMethods, AreFoundBothWaysSearchingTheAncestors) {

@@ -19,7 +19,7 @@ bool IsGeneratedName(const std::string& Name) {
 using DataComponentNames = FrameworkTest;
 
 TEST_F(DataComponentNames, ComponentsCreatedOutsideAReadGetDistinctGeneratedNames) {
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   auto* First = new TTestBook(Shelf.get());
   auto* Second = new TTestBook(Shelf.get());
   EXPECT_TRUE(IsGeneratedName(Shelf->Name())) << Shelf->Name();
@@ -28,7 +28,7 @@ TEST_F(DataComponentNames, ComponentsCreatedOutsideAReadGetDistinctGeneratedName
 }
 
 TEST_F(DataComponentNames, ComponentCreatedUnderALoadingOwnerWaitsForTheStoredName) {
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   Shelf->Loading();
   auto* Book = new TTestBook(Shelf.get());
   Shelf->Loaded();
@@ -92,7 +92,7 @@ TEST_F(DataComponentReferences, StaleEntryIsDroppedWhenTheReferrerIsFreed) {
 
 TEST_F(DataComponentReferences, DiscardOfNoneDoesNothingAndOfAFreeComponentDestroysIt) {
   TDataComponent::Discard(nullptr);
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   TDataComponent::Discard(new TTestBook(Shelf.get()));
   EXPECT_EQ(Shelf->ComponentCount(), 0);
   EXPECT_TRUE(Messages().empty());
@@ -110,7 +110,7 @@ TEST_F(DataComponentReferences, FindReferencePropFindsTheFirstClassPropertyHoldi
 }
 
 TEST_F(DataComponentReferences, GetDataComponentChecksIndexAndClass) {
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   auto* Book = new TTestBook(Shelf.get());
   new TComponent(Shelf.get());
   EXPECT_EQ(Shelf->GetDataComponent(0), Book);
@@ -120,7 +120,7 @@ TEST_F(DataComponentReferences, GetDataComponentChecksIndexAndClass) {
 }
 
 TEST_F(DataComponentReferences, GetChildrenHandsOutEveryOwnedComponentInOrder) {
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   std::vector<TComponent*> Expected{new TTestBook(Shelf.get()), new TComponent(Shelf.get()),
                                     new TTestBook(Shelf.get())};
   std::vector<TComponent*> Children;
@@ -153,7 +153,7 @@ using DataComponentReading = FrameworkTest;
 
 TEST_F(DataComponentReading, ReaderErrorWarnsAndMarksTheErrorHandled) {
   TErrorReportingReader Reader;
-  Owned<TTestBook> Book(new TTestBook(nullptr));
+  TOwned<TTestBook> Book(new TTestBook(nullptr));
   bool Handled = false;
   Book->ReaderError(Reader, "不正なプロパティ値です", Handled);
   EXPECT_TRUE(Handled);
@@ -169,7 +169,7 @@ TEST_F(DataComponentReading, ReaderErrorWarnsAndMarksTheErrorHandled) {
 TEST_F(DataComponentReading, SilentReaderErrorsSilenceButStillHandle) {
   SilentReaderErrors = true;
   TErrorReportingReader Reader;
-  Owned<TTestBook> Book(new TTestBook(nullptr));
+  TOwned<TTestBook> Book(new TTestBook(nullptr));
   bool Handled = false;
   Book->ReaderError(Reader, "不正なプロパティ値です", Handled);
   EXPECT_TRUE(Handled);
@@ -184,7 +184,7 @@ TEST_F(DataComponentReading, ReadStateReportsThroughReaderErrorAndRestoresThePre
     Reader.FailAfterReport = Fails;
     int PreviousCalls = 0;
     Reader.SetOnError([&PreviousCalls](TReader&, const std::string&, bool&) { ++PreviousCalls; });
-    Owned<TTestBook> Book(new TTestBook(nullptr));
+    TOwned<TTestBook> Book(new TTestBook(nullptr));
 
     if (Fails)
       EXPECT_THROW(Book->ReadState(Reader), std::runtime_error);

@@ -14,8 +14,6 @@
 
 namespace velmora::test {
 
-template <class T> using Owned = std::unique_ptr<T, TFreeDeleter>;
-
 inline const char* const RefusalText = "参照制約が設定されているため破棄できません";
 
 // The unit started as the program starts it, and a desktop that records every box.
@@ -47,7 +45,7 @@ struct TLentBook {
     Record->SetBook(Lent);
   }
 
-  Owned<TTestRoot> Root;
+  TOwned<TTestRoot> Root;
   TTestShelf* Shelf;
   TTestRecordList* Records;
   TTestBook* Lent;

@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(ModuleLookup, FindModuleIgnoresCaseAndTheEarliestCreatedWins) {
-  Owned<TTestShelf> First(new TTestShelf(nullptr));
+  TOwned<TTestShelf> First(new TTestShelf(nullptr));
   First->SetName("StackRoom");
-  Owned<TTestRoot> Root(new TTestRoot(nullptr));
+  TOwned<TTestRoot> Root(new TTestRoot(nullptr));
   Root->Shelf()->SetName("stackroom");
 
   EXPECT_EQ(FindGlobalComponent("STACKROOM"), First.get());
@@ -44,7 +44,7 @@ TEST_F(ModuleLookup, FindModuleIgnoresCaseAndTheEarliestCreatedWins) {
 }
 
 TEST_F(ModuleLookup, RenameTakesEffectAtOnce) {
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   Shelf->SetName("Cabinet1");
   Shelf->SetName("Cabinet2");
   EXPECT_EQ(FindModule("cabinet2"), Shelf.get());
@@ -52,9 +52,9 @@ TEST_F(ModuleLookup, RenameTakesEffectAtOnce) {
 }
 
 TEST_F(ModuleLookup, NameIndexFollowsRenamesAndFreesInCreationOrder) {
-  Owned<TTestShelf> First(new TTestShelf(nullptr));
-  Owned<TTestShelf> Second(new TTestShelf(nullptr));
-  Owned<TTestShelf> Third(new TTestShelf(nullptr));
+  TOwned<TTestShelf> First(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Second(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Third(new TTestShelf(nullptr));
   First->SetName("Shelf");
   Third->SetName("SHELF");
   Second->SetName("shelf");
@@ -84,7 +84,7 @@ TEST_F(ModuleLookup, NameIndexFollowsRenamesAndFreesInCreationOrder) {
 TEST_F(ModuleLookup, FreedModuleIsNotFoundAndUnknownNamesFallThrough) {
   TComponent Form(nullptr);
   EarlierLookupAnswer = &Form;
-  Owned<TTestRoot> Root(new TTestRoot(nullptr));
+  TOwned<TTestRoot> Root(new TTestRoot(nullptr));
   const std::string RecordsName = Root->Records()->Name();
   Root->Records()->Free();
 
@@ -102,7 +102,7 @@ TEST_F(ModuleLookup, SecondStartUpKeepsOneLookupInFrontOfTheEarlierOne) {
 }
 
 TEST_F(ModuleLookup, ShutDownPutsTheEarlierLookupBackBeforeReleasingTheList) {
-  Owned<TTestShelf> Survivor(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Survivor(new TTestShelf(nullptr));
   Survivor->SetName("Survivor");
   FinalizeDataCmpo();
 

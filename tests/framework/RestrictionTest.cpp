@@ -8,7 +8,7 @@ namespace {
 using CollectionModules = FrameworkTest;
 
 TEST_F(CollectionModules, ItemClassGivesDenyDeleteRulesForDataComponentReferencesOnly) {
-  Owned<TTestRoot> Root(new TTestRoot(nullptr));
+  TOwned<TTestRoot> Root(new TTestRoot(nullptr));
   EXPECT_EQ(Rules(*Root->Records()), DefaultRecordRules);
   EXPECT_EQ(Root->Records()->ItemClassName(), "TTestRecord");
   EXPECT_TRUE(Rules(*Root->Shelf()).empty());
@@ -17,7 +17,7 @@ TEST_F(CollectionModules, ItemClassGivesDenyDeleteRulesForDataComponentReference
 }
 
 TEST_F(CollectionModules, GetRestrictionTypeTakesTheFirstMatchingRule) {
-  Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Records(new TTestRecordList(nullptr));
   const TPropInfo* Book = FindPropByName(&TTestRecord::StaticClassInfo(), "Book");
   const TPropInfo* Notes = FindPropByName(&TTestRecord::StaticClassInfo(), "Notes");
   TRestriction* Second = Records->RestrictionTypes()->Add();
@@ -29,7 +29,7 @@ TEST_F(CollectionModules, GetRestrictionTypeTakesTheFirstMatchingRule) {
 }
 
 TEST_F(CollectionModules, ItemClassNameWriteResetsRulesOnlyForARegisteredClass) {
-  Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Records(new TTestRecordList(nullptr));
   SetRule(*Records, "Book", TRestrictionType::rtNone);
 
   Records->SetItemClassName("TNoSuchClass");
@@ -45,7 +45,7 @@ TEST_F(CollectionModules, ItemClassNameWriteResetsRulesOnlyForARegisteredClass) 
 }
 
 TEST_F(CollectionModules, PropNameResolvesCaseSensitivelyAgainstTheItemClass) {
-  Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Records(new TTestRecordList(nullptr));
   TRestriction* Rule = Records->RestrictionTypes()->Items(0);
   Rule->SetPropName("visitor");
   EXPECT_EQ(Rule->PropInfo(), nullptr);
@@ -53,7 +53,7 @@ TEST_F(CollectionModules, PropNameResolvesCaseSensitivelyAgainstTheItemClass) {
   Rule->SetPropName("Visitor");
   EXPECT_EQ(Rule->PropName(), "Visitor");
 
-  Owned<TTestRoot> Root(new TTestRoot(nullptr));
+  TOwned<TTestRoot> Root(new TTestRoot(nullptr));
   TRestriction* Unbound = Root->RestrictionTypes()->Add();
   EXPECT_EQ(Unbound->RestrictionType(), TRestrictionType::rtDenyDelete);
   Unbound->SetPropName("Book");
@@ -64,9 +64,9 @@ TEST_F(CollectionModules, PropNameResolvesCaseSensitivelyAgainstTheItemClass) {
 }
 
 TEST_F(CollectionModules, WritingRestrictionTypesCopiesRulesResolvedForTheTargetModule) {
-  Owned<TTestRecordList> Source(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Source(new TTestRecordList(nullptr));
   SetRule(*Source, "Visitor", TRestrictionType::rtCascadeDelete);
-  Owned<TTestRecordList> Target(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Target(new TTestRecordList(nullptr));
   Target->RestrictionTypes()->Clear();
 
   Target->SetRestrictionTypes(Source->RestrictionTypes());
@@ -79,7 +79,7 @@ TEST_F(CollectionModules, WritingRestrictionTypesCopiesRulesResolvedForTheTarget
 }
 
 TEST_F(CollectionModules, RuleAssignRefusesOtherSources) {
-  Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Records(new TTestRecordList(nullptr));
   TRestriction* Rule = Records->RestrictionTypes()->Items(0);
   EXPECT_THROW(Rule->Assign(Records->RestrictionTypes()), EAssignError);
   EXPECT_THROW(Rule->Assign(nullptr), EAssignError);
@@ -99,7 +99,7 @@ class RuleEffects : public FrameworkTest, public ::testing::WithParamInterface<T
 
 TEST_P(RuleEffects, DiscardingTheBookFollowsTheRule) {
   const TRuleCase& Case = GetParam();
-  Owned<TTestRoot> Root(new TTestRoot(nullptr));
+  TOwned<TTestRoot> Root(new TTestRoot(nullptr));
   SetRule(*Root->Records(), "Book", Case.Type);
   auto* Book = new TTestBook(Root->Shelf());
   auto* Record = new TTestRecord(Root->Records());

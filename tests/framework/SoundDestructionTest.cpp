@@ -3,6 +3,8 @@
 #include "platform/core/exceptions.h"
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace velmora::test {
 namespace {
@@ -235,6 +237,76 @@ TEST_F(CascadeNotices, RefusedCascadeKeepsTheReferrerButDropsItsReference) {
   EXPECT_EQ(Library.Records->ComponentCount(), 2);
   EXPECT_EQ(Cascading->Book(), nullptr);
   EXPECT_EQ(Protector->Visitor(), Cascading);
+}
+
+// A component may be destroyed without Free: by delete, by a std::unique_ptr with the default
+// deleter, or at the end of its scope. Its referrers must still let go of it.
+struct TNoFreeCase {
+  const char* Name;
+  std::function<void(TTestRecordList& Records, TTestRecord& Referrer)> LendAndDestroy;
+};
+
+class DestructionWithoutFree : public FrameworkTest,
+                               public ::testing::WithParamInterface<TNoFreeCase> {};
+
+TEST_P(DestructionWithoutFree, LeavesNoReferenceToTheDestroyedBook) {
+  TLentBook Library;
+  TDataComponent::Discard(Library.Record);
+  auto* Referrer = new TTestRecord(Library.Records);
+  GetParam().LendAndDestroy(*Library.Records, *Referrer);
+  EXPECT_EQ(Referrer->Book(), nullptr);
+  // The referrer's withdrawal from the destroyed book's list would touch freed memory.
+  TDataComponent::Discard(Referrer);
+  EXPECT_EQ(Library.Records->ComponentCount(), 0);
+  EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, DestructionWithoutFree,
+    ::testing::Values(
+        TNoFreeCase{"LentBookDeleted",
+                    [](TTestRecordList& Records, TTestRecord& Referrer) {
+                      auto* Shelf = new TTestShelf(Records.Owner());
+                      auto* Book = new TTestBook(Shelf);
+                      Referrer.SetBook(Book);
+                      delete Book;
+                      EXPECT_EQ(Shelf->ComponentCount(), 0);
+                      delete Shelf;
+                    }},
+        TNoFreeCase{"ShelfInADefaultUniquePtr",
+                    [](TTestRecordList&, TTestRecord& Referrer) {
+                      auto Shelf = std::make_unique<TTestShelf>(nullptr);
+                      Referrer.SetBook(new TTestBook(Shelf.get()));
+                      ASSERT_FALSE(Referrer.Book()->Referrers().empty());
+                    }},
+        TNoFreeCase{"ShelfOutOfScope",
+                    [](TTestRecordList&, TTestRecord& Referrer) {
+                      TTestShelf Shelf(nullptr);
+                      Referrer.SetBook(new TTestBook(&Shelf));
+                    }}),
+    [](const ::testing::TestParamInfo<TNoFreeCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(DirectFrees, ARefusedFreeLeavesNoComponentInTheDestroyingState) {
+  // A library held by a plain component (as a form holds its parts) and a record outside it
+  // whose deny-delete reference to the book was never registered.
+  TOwned<TComponent> Holder(new TComponent(nullptr));
+  auto* Root = new TTestRoot(Holder.get());
+  auto* Book = new TTestBook(Root->Shelf());
+  TLentBook Outside;
+  SetRule(*Outside.Records, "Book", TRestrictionType::rtNone);
+  Outside.Record->SetBook(Book);
+  SetRule(*Outside.Records, "Book", TRestrictionType::rtDenyDelete);
+
+  try {
+    Holder->Free();
+    FAIL() << "freed";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "参照制約エラー");
+  }
+  for (TComponent* Stays : std::initializer_list<TComponent*>{
+           Holder.get(), Root, Root->Shelf(), Root->Records(), Book, Outside.Record})
+    EXPECT_FALSE(Stays->HasState(TComponentStateFlag::csDestroying)) << Stays->ClassName();
+  Outside.Record->SetBook(nullptr);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
 
   // Writes a record list holding only the given rules.
   void WriteRecordList(const std::string& File, const std::vector<TRuleView>& Stored) {
-    Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+    TOwned<TTestRecordList> Records(new TTestRecordList(nullptr));
     Records->RestrictionTypes()->Clear();
     for (const TRuleView& Rule : Stored) {
       TRestriction* Added = Records->RestrictionTypes()->Add();
@@ -59,7 +59,7 @@ protected:
 TEST_F(DataComponentStreams, StoredEmptyRuleListKeepsTheDefaultsOfTheStoredItemClass) {
   const std::string File = FileName("Records.DFM");
   WriteRecordList(File, {});
-  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Read(new TTestRecordList(nullptr));
   Read->RestrictionTypes()->Clear();
 
   ReadDataFile(File, Read.get());
@@ -70,7 +70,7 @@ TEST_F(DataComponentStreams, StoredEmptyRuleListKeepsTheDefaultsOfTheStoredItemC
 TEST_F(DataComponentStreams, StoredRulesReplaceTheDefaults) {
   const std::string File = FileName("Records.DFM");
   WriteRecordList(File, {{"Book", TRestrictionType::rtNone}});
-  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Read(new TTestRecordList(nullptr));
 
   ReadDataFile(File, Read.get());
   EXPECT_EQ(Rules(*Read), (std::vector<TRuleView>{{"Book", TRestrictionType::rtNone}}));
@@ -86,7 +86,7 @@ TEST_F(DataComponentStreams, StoredPropNameMatchesCaseSensitively) {
         "Book",
         "\x04"
         "book");
-  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Read(new TTestRecordList(nullptr));
 
   ReadDataFile(File, Read.get());
   ASSERT_EQ(Read->RestrictionTypes()->Count(), 1);
@@ -99,7 +99,7 @@ TEST_F(DataComponentStreams, ModuleTravelsWithEverythingItOwns) {
   const std::string File = FileName("Shelf.CBT");
   std::vector<std::string> Names;
   {
-    Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+    TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
     for (const char* Title : {"坊っちゃん", "こころ"}) {
       auto* Book = new TTestBook(Shelf.get());
       Book->SetTitle(Title);
@@ -107,7 +107,7 @@ TEST_F(DataComponentStreams, ModuleTravelsWithEverythingItOwns) {
     }
     WriteDataFile(File, Shelf.get());
   }
-  Owned<TTestShelf> Read(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Read(new TTestShelf(nullptr));
   ReadDataFile(File, Read.get());
 
   ASSERT_EQ(Read->ComponentCount(), 2);
@@ -118,12 +118,12 @@ TEST_F(DataComponentStreams, ModuleTravelsWithEverythingItOwns) {
 TEST_F(DataComponentStreams, ModulesReadFromAFileAreFoundByTheirStoredNames) {
   const std::string File = FileName("Shelf.CBT");
   {
-    Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+    TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
     Shelf->SetName("Cabinet1");
     (new TTestShelf(Shelf.get()))->SetName("Inner");
     WriteDataFile(File, Shelf.get());
   }
-  Owned<TTestShelf> Read(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Read(new TTestShelf(nullptr));
   const std::string GeneratedName = Read->Name();
   ReadDataFile(File, Read.get());
 
@@ -140,13 +140,13 @@ TEST_F(DataComponentStreams, UnreadableValueIsReportedSkippedAndReadingGoesOn) {
     SilentReaderErrors = Silent;
     const std::string File = FileName("Shelf.CBT");
     {
-      Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+      TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
       (new TTestBook(Shelf.get()))->SetTag(7);
       (new TTestBook(Shelf.get()))->SetTitle("こころ");
       WriteDataFile(File, Shelf.get());
     }
     Patch(File, "\x03Tag", "\x03Tog");
-    Owned<TTestShelf> Read(new TTestShelf(nullptr));
+    TOwned<TTestShelf> Read(new TTestShelf(nullptr));
 
     ReadDataFile(File, Read.get());
     ASSERT_EQ(Read->ComponentCount(), 2);
@@ -159,14 +159,14 @@ TEST_F(DataComponentStreams, UnreadableValueIsReportedSkippedAndReadingGoesOn) {
 
 TEST_F(DataComponentStreams, ReferenceIntoAnotherFileIsResolvedThroughFindModule) {
   const std::string File = FileName("Records.DFM");
-  Owned<TTestShelf> Shelf(new TTestShelf(nullptr));
+  TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
   auto* Book = new TTestBook(Shelf.get());
   {
-    Owned<TTestRecordList> Records(new TTestRecordList(nullptr));
+    TOwned<TTestRecordList> Records(new TTestRecordList(nullptr));
     (new TTestRecord(Records.get()))->SetBook(Book);
     WriteDataFile(File, Records.get());
   }
-  Owned<TTestRecordList> Read(new TTestRecordList(nullptr));
+  TOwned<TTestRecordList> Read(new TTestRecordList(nullptr));
   ReadDataFile(File, Read.get());
 
   ASSERT_EQ(Read->ComponentCount(), 1);

@@ -210,7 +210,7 @@ TEST_F(Velmora1Test, LentBooksListTheVisitorsRecordsInOrderWithInvalidBookForAnE
   Lend(nullptr, Aoki);
   Lend(Sanshiro, Aoki);
 
-  TOwnedStringList Books = Aoki->GetLentBooks();
+  TOwned<TStringList> Books = Aoki->GetLentBooks();
   EXPECT_EQ(Lines(*Books), (std::vector<std::string>{"Sanshiro", "Invalid book", "Sanshiro"}));
   EXPECT_EQ(Books->Objects(0), Sanshiro);
   EXPECT_EQ(Books->Objects(1), nullptr);
@@ -239,8 +239,8 @@ TEST_F(Velmora1Test, LendingRecordProtectsItsBookAndVisitorUntilItIsReturned) {
 TEST_F(Velmora1Test, VisitorNamesComeFromTheRootsVisitorListInOrder) {
   TVisitor* Aoki = NewVisitor("Aoki");
   NewVisitor("Baba");
-  std::unique_ptr<TVisitorList, TFreeDeleter> Other(new TVisitorList(nullptr));
-  TOwnedStringList Names = Other->GetVisitorNames();
+  TOwned<TVisitorList> Other(new TVisitorList(nullptr));
+  TOwned<TStringList> Names = Other->GetVisitorNames();
   EXPECT_EQ(Lines(*Names), (std::vector<std::string>{"Aoki", "Baba"}));
   EXPECT_EQ(Names->Objects(0), Aoki);
 }

@@ -322,5 +322,24 @@ TEST_F(LibraryFilesTest, AFailureInALongStackRoomSaveKeepsTheCabinetsBeforeItSav
             "Kokoro");
 }
 
+// The first cabinet file cannot be put in place while the later ones are already under way: its
+// own error is raised, once, and no temporary file is left.
+TEST_F(LibraryFilesTest, AFolderInTheWayOfAnEarlyCabinetFileFailsALongSaveNamingIt) {
+  Start();
+  for (int I = 1; I <= 14; ++I) {
+    char Name[4];
+    std::snprintf(Name, sizeof Name, "C%02d", I);
+    AddBook(AddCabinet(Name), "Kokoro");
+  }
+  fs::create_directory(Directory / "C02.CBT");
+  try {
+    Files->SaveStackRoom();
+    FAIL() << "saved";
+  } catch (const EFCreateError& Error) {
+    EXPECT_EQ(Error.Message(), "ﾌｧｲﾙ " + (Directory / "C02.CBT").string() + " を作成できません");
+  }
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"C01.CBT", "C02.CBT", "Velmora.DFM"}));
+}
+
 } // namespace
 } // namespace velmora

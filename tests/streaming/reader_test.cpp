@@ -5,6 +5,9 @@
 #include "platform/streaming/datafile.h"
 
 #include <climits>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmora::streaming_test {
 namespace {
@@ -351,6 +354,74 @@ TEST_F(StreamTest, DeeplyNestedValuesAreRefused) {
   EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Page") + Lists),
             "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
 }
+
+// The growth of the peak resident memory, in bytes, while Work runs in a child process, so
+// that what earlier tests touched does not count.
+long PeakGrowthInChild(const std::function<void()>& Work) {
+  auto Kilobytes = [](const char* Field) {
+    std::ifstream Status("/proc/self/status");
+    for (std::string Line; std::getline(Status, Line);)
+      if (Line.starts_with(Field))
+        return std::stol(Line.substr(std::string_view(Field).size()));
+    return -1L;
+  };
+  int Pipe[2];
+  if (::pipe(Pipe) != 0)
+    return -1;
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    ::close(Pipe[0]);
+    const long Before = Kilobytes("VmRSS:");
+    Work();
+    const long Growth = (Kilobytes("VmHWM:") - Before) * 1024;
+    [[maybe_unused]] auto Written = ::write(Pipe[1], &Growth, sizeof Growth);
+    ::_exit(0);
+  }
+  ::close(Pipe[1]);
+  long Growth = -1;
+  if (::read(Pipe[0], &Growth, sizeof Growth) != sizeof Growth)
+    Growth = -1;
+  ::close(Pipe[0]);
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  return Growth;
+}
+
+struct TSkippedListCase {
+  const char* Name;
+  // The records around a list value of 16 million one-byte values.
+  std::string (*Records)(const std::string& List);
+};
+
+class SkippedListTest : public StreamTest, public ::testing::WithParamInterface<TSkippedListCase> {};
+
+TEST_P(SkippedListTest, IsPassedOverWithoutBuildingIt) {
+  const std::string List = Hex("01") + std::string(16 * 1024 * 1024, '\x08') + Hex("00");
+  const std::string File = DataFile("X", GetParam().Records(List));
+  const long Growth = PeakGrowthInChild([&File] {
+    auto Cabinet = Make<TCabinet>();
+    ReadDataBytes(File, Cabinet.get());
+  });
+  ASSERT_GE(Growth, 0);
+  EXPECT_LT(Growth, static_cast<long>(File.size())) << Growth;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, SkippedListTest,
+    ::testing::Values(
+        TSkippedListCase{"OfAnUnknownProperty",
+                         [](const std::string& List) {
+                           return Short("TCabinet") + Short("C") + Short("Bogus") + List +
+                                  Hex("00 00");
+                         }},
+        TSkippedListCase{"InARecordOfAnUnknownClass",
+                         [](const std::string& List) {
+                           return Short("TCabinet") + Short("C") + Hex("00") + Short("TMystery") +
+                                  Short("M") + Short("Size") + List + Hex("00 00") + Hex("00");
+                         }}),
+    [](const ::testing::TestParamInfo<TSkippedListCase>& Info) {
+      return std::string(Info.param.Name);
+    });
 
 } // namespace
 } // namespace velmora::streaming_test

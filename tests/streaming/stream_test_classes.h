@@ -236,8 +236,7 @@ private:
 // calls it first.
 void InitializeStreamTestClasses();
 
-// Owns a root for a test and frees it through the component model.
-template <class T> using TOwned = std::unique_ptr<T, TFreeDeleter>;
+// A new root for a test, freed through the component model.
 template <class T> TOwned<T> Make(TComponent* Owner = nullptr) {
   return TOwned<T>(new T(Owner));
 }
