@@ -40,7 +40,7 @@ void TForm5::UpdateVisitorList() {
   if (!LibraryRoot || !LibraryRoot->VisitorList())
     return;
   // Assigning clears the box and copies every entry, text and object.
-  const TOwnedStringList Names = LibraryRoot->VisitorList()->GetVisitorNames();
+  const TOwned<TStringList> Names = LibraryRoot->VisitorList()->GetVisitorNames();
   VisitorListBox->Items()->Assign(Names.get());
 }
 
@@ -55,7 +55,7 @@ void TForm5::VisitorListBoxClick(TObject*) {
 void TForm5::UpdateLendBookList() {
   if (!FVisitor)
     return;
-  const TOwnedStringList Books = FVisitor->GetLentBooks();
+  const TOwned<TStringList> Books = FVisitor->GetLentBooks();
   LendBookListBox->Items()->Assign(Books.get());
   LendBookListBox->SetItemIndex(-1);
 }

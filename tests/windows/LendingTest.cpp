@@ -73,7 +73,7 @@ TEST_F(LendingWindow, LendsTheChosenBookToTheChosenVisitorWithTodaysDates) {
   EXPECT_EQ(Record(0)->Book(), Sanshiro);
   EXPECT_EQ(Record(0)->Visitor(), Baba);
   EXPECT_EQ(Record(0)->LendDate(), Date());
-  EXPECT_EQ(Record(0)->ReturningDate(), Date() + 14);
+  EXPECT_EQ(Record(0)->ReturningDate(), TDateTime{Date().Value + 14});
   EXPECT_FALSE(Sanshiro->IsLendable());
 }
 
@@ -91,7 +91,7 @@ TEST_F(LendingWindow, OneVisitorMayBorrowManyBooksEachWithItsOwnRecord) {
   for (int I = 0; I < 3; ++I) {
     EXPECT_EQ(Record(I)->Book(), Novels->Components(I));
     EXPECT_EQ(Record(I)->LendDate(), Date());
-    EXPECT_EQ(Record(I)->ReturningDate(), Date() + 14);
+    EXPECT_EQ(Record(I)->ReturningDate(), TDateTime{Date().Value + 14});
   }
 }
 
@@ -212,6 +212,8 @@ TEST_F(LendingWindow, ALentBookCannotBeLentAgainBeforeOrAfterSave) {
   AddBook(AddCabinet("Novels"), "Kokoro");
   AddVisitor("Aoki");
   AddVisitor("Baba");
+  Files->SaveStackRoom();
+  Files->SaveVisitorList();
   Open<TForm4>([](TForm4& Form) {
     Lend(Form, 0, 1, 0);
     Lend(Form, 0, 1, 1);
@@ -259,7 +261,7 @@ TEST_F(LendingWindow, SaveWritesOnlyTheLendingFileAndCloses) {
 
   Open<TForm4>([&](TForm4& Form) {
     Form.OKBtn->Click();
-    EXPECT_FALSE(Desk.IsShown(Form));
+    EXPECT_EQ(Form.ModalResult(), mrCancel); // closed
   });
   EXPECT_GT(std::filesystem::file_size(LendingFile), BeforeSize);
   EXPECT_EQ(OtherFiles(Directory), Others);
@@ -275,7 +277,7 @@ TEST_F(LendingWindow, AFailedSaveShowsTheErrorAndKeepsTheWindowAndTheRecord) {
   Open<TForm4>([&](TForm4& Form) {
     Lend(Form, 0, 1, 0);
     Form.OKBtn->Click();
-    EXPECT_TRUE(Desk.IsShown(Form));
+    EXPECT_EQ(Form.ModalResult(), mrNone); // still open
     Form.Close();
   });
   const std::vector<std::string> Errors = Desk.Texts(Kind::Error);

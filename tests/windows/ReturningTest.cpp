@@ -1,5 +1,6 @@
 #include "tests/windows/LendingFixture.h"
 
+#include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
 
@@ -33,6 +34,9 @@ protected:
     AddLending(Book1, A);
     AddLending(Book2, B);
     AddLending(Book3, A);
+    Files->SaveStackRoom();
+    Files->SaveVisitorList();
+    Files->SaveLendInfoList();
   }
 
   std::vector<TBook*> LentBooks() {
@@ -104,7 +108,6 @@ TEST_F(ReturningWindow, ARecordWithoutABookIsListedAsInvalidAndCanBeReturned) {
 }
 
 TEST_F(ReturningWindow, AReturnStaysInMemoryUntilASave) {
-  Files->SaveLendInfoList();
   Open<TForm5>([](TForm5& Form) {
     Form.VisitorListBox->UserSelect(1);
     Form.LendBookListBox->UserSelect(0);
@@ -120,7 +123,7 @@ TEST_F(ReturningWindow, AReturnStaysInMemoryUntilASave) {
     Form.LendBookListBox->UserSelect(0);
     Form.ReturnBtn->Click();
     Form.OKBtn->Click();
-    EXPECT_FALSE(Desk.IsShown(Form));
+    EXPECT_EQ(Form.ModalResult(), mrCancel); // closed
   });
   Restart();
   ASSERT_EQ(Lending().ComponentCount(), 2);
