@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,21 @@ TEST_F(ReturningWindow, AReturnStaysInMemoryUntilASave) {
   ASSERT_EQ(Lending().ComponentCount(), 2);
   EXPECT_EQ(Record(0)->Book()->BookName(), "Book 1");
   EXPECT_EQ(Record(1)->Book()->BookName(), "Book 3");
+}
+
+TEST_F(ReturningWindow, AFailedSaveShowsTheErrorAndKeepsTheWindowOpen) {
+  std::filesystem::remove(Directory / LendInfoListFileName);
+  std::filesystem::create_directory(Directory / LendInfoListFileName);
+  Open<TForm5>([&](TForm5& Form) {
+    Form.VisitorListBox->UserSelect(0);
+    Form.LendBookListBox->UserSelect(0);
+    Form.ReturnBtn->Click();
+    Form.OKBtn->Click();
+    EXPECT_EQ(Form.ModalResult(), mrNone); // still open
+    Form.Close();
+  });
+  ASSERT_EQ(Desk.Count(TRecordingDesktop::Kind::Error), 1u);
+  EXPECT_EQ(LentBooks(), (std::vector<TBook*>{Book2, Book3}));
 }
 
 // A book lent in this run, not yet saved, is returned and then lendable again.
