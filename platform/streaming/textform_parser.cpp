@@ -69,6 +69,9 @@ public:
 
   // The root record and nothing but blanks after it; returns the root's class name.
   std::string Root() {
+    // The byte order mark some editors put in front of UTF-8 text is no character of it.
+    if (FText.starts_with("\xEF\xBB\xBF"))
+      FAt = 3;
     SkipBlanks();
     std::string ClassName = Record();
     SkipBlanks();

@@ -30,7 +30,8 @@ protected:
   static std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
 
   // Shell is put before the command, such as a limit for it.
-  TCommandResult Run(const std::vector<std::string>& Arguments, const std::string& Shell = "") const {
+  TCommandResult Run(const std::vector<std::string>& Arguments,
+                     const std::string& Shell = "") const {
     fs::path OutFile = Directory.parent_path() / (Directory.filename().string() + ".out");
     fs::path ErrFile = Directory.parent_path() / (Directory.filename().string() + ".err");
     std::string Command = Shell + Quoted(Program);
@@ -194,7 +195,7 @@ TEST_F(VelmoraDataTest, CopyIntoAFolderHoldingAnythingLeavesItAsItWas) {
 TEST_F(VelmoraDataTest, CopyLeavesNoTemporaryFolderAndTakesAnEmptyFolder) {
   PrepareLibraryWithOneLending();
   fs::create_directory(OutDirectory);
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string() + "/"});
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   for (const fs::directory_entry& Entry : fs::directory_iterator(Directory))
     EXPECT_NE(Entry.path().filename().string().front(), '.') << Entry.path();
@@ -244,10 +245,35 @@ TEST_F(VelmoraDataTest, CheckWarnsOfCabinetsASaveWouldRefuseAndEscapesStoredText
   EXPECT_EQ(Result.Out.find('\x1b'), std::string::npos);
 }
 
+TEST_F(VelmoraDataTest, ACabinetFileOverTheLendingFileIsWarnedOfNotACastError) {
+  PrepareLibraryWithOneLending();
+  fs::copy_file(Directory / "Novels.CBT", Directory / "LendInfoList.DFM",
+                fs::copy_options::overwrite_existing);
+  TCommandResult Check = Run({"check", Directory.string()});
+  EXPECT_EQ(Check.Status, 1) << Check.Err;
+  EXPECT_NE(Check.Out.find("lending records: 0\n"), std::string::npos) << Check.Out;
+  EXPECT_NE(Check.Out.find("warning: LendInfoList.DFM: ｸﾗｽ TBook は "), std::string::npos)
+      << Check.Out;
+  EXPECT_EQ(Check.Err, "");
+}
+
+TEST_F(VelmoraDataTest, DumpShowsControlCharactersOfStoredNamesEscaped) {
+  PrepareLibraryWithOneLending();
+  std::string Cabinet = ReadBytes(Directory / "Novels.CBT");
+  Cabinet.replace(Cabinet.find("\x05TBook"
+                               "!"),
+                  6, "\x05T\nend");
+  WriteBytes(Directory / "Novels.CBT", Cabinet);
+  TCommandResult Result = Run({"dump", (Directory / "Novels.CBT").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_NE(Result.Out.find(": T\\x0aend\n"), std::string::npos) << Result.Out;
+}
+
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
   PrepareLibraryWithOneLending();
   const std::string Command = Quoted(Program) + " dump " +
-                              Quoted((Directory / "Novels.CBT").string()) + " >/dev/full 2>/dev/null";
+                              Quoted((Directory / "Novels.CBT").string()) +
+                              " >/dev/full 2>/dev/null";
   const int Raw = std::system(Command.c_str());
   ASSERT_TRUE(WIFEXITED(Raw));
   EXPECT_EQ(WEXITSTATUS(Raw), 1);
@@ -262,9 +288,8 @@ TEST_F(VelmoraDataTest, RunningOutOfMemoryIsOneLineAndStatusTwo) {
   std::string Size(4, '\0');
   for (int I = 0; I < 4; ++I)
     Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
-  WriteBytes(Directory / "Huge.CBT",
-             std::string("\xFF\x0A\x00", 3) + "TBOOK" + std::string(1, '\0') + "\x30\x10" + Size +
-                 Stream);
+  WriteBytes(Directory / "Huge.CBT", std::string("\xFF\x0A\x00", 3) + "TBOOK" +
+                                         std::string(1, '\0') + "\x30\x10" + Size + Stream);
   TCommandResult Result = Run({"dump", (Directory / "Huge.CBT").string()}, "ulimit -v 600000; ");
   EXPECT_EQ(Result.Status, 2) << Result.Err;
   EXPECT_EQ(Result.Err, "velmora-data: out of memory\n");

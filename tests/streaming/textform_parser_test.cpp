@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"EmptyCollection", "<>", Hex("0E 00")}),
     [](const auto& Info) { return std::string(Info.param.What); });
 
-TEST_F(StreamTest, HandWrittenTextTakesFreeSpacingAndEveryRecordHead) {
-  const std::string Text = "object   TOuter\r\n"
+TEST_F(StreamTest, HandWrittenTextTakesAByteOrderMarkFreeSpacingAndEveryRecordHead) {
+  const std::string Text = "\xEF\xBB\xBF"
+                           "object   TOuter\r\n"
                            "\tFlag = true\n"
                            "  Items.Strings = ('a' 'b')\n"
                            "  inherited Inner : TUnknown [2]\n"

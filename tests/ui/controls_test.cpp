@@ -114,6 +114,18 @@ TEST_F(ControlsTest, AControlCannotBecomeItsOwnParent) {
   EXPECT_EQ(Form->Panel1->Parent(), Form.get());
 }
 
+TEST_F(ControlsTest, AMenuItemRunsItsHandlerWhenEnabledAndAFreedMenuLeavesTheForm) {
+  Form->DeleteItem->SetEnabled(false);
+  Form->DeleteItem->Click();
+  Form->DeleteItem->SetEnabled(true);
+  Form->DeleteItem->Click();
+  EXPECT_EQ(EventsSinceCreate(), std::vector<std::string>{"DeleteItemClick"});
+
+  Form->PopupMenu1->Free();
+  EXPECT_EQ(Form->PopupMenu(), nullptr);
+  EXPECT_EQ(Form->DeleteItem->Parent(), nullptr);
+}
+
 // Records what a control tells its screen peer.
 class TRecordingPeer : public TControlPeer {
 public:
