@@ -31,10 +31,12 @@ public:
   void Clear() noexcept;
 
 private:
-  class TWatch;
-  friend class TWatch;
+  class TWatcher;
+  friend class TWatcher;
 
-  std::vector<TWatch*> FWatches;
+  // Each watcher listens to a few components: a tree of a hundred thousand nodes needs few
+  // watchers, and a freed component's watcher finds it in a short list.
+  std::vector<TWatcher*> FWatchers;
   TFreedEvent FFreed;
 };
 

@@ -131,6 +131,9 @@ void TInspectForm::RebuildTree(TComponent* Select) {
     if (FSelected && !FindNode(FSelected))
       FWatches.Watch(nullptr, FSelected);
   } catch (...) {
+    // A tree only partly watched could outlive its components: it goes altogether.
+    FWatches.Clear();
+    Nodes.Clear();
     FUpdating = false;
     Nodes.EndUpdate();
     throw;

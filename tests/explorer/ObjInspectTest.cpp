@@ -338,6 +338,33 @@ TEST_F(Explorer, NodeOfAComponentFreedElsewhereShowsNothingWhenChosen) {
   EXPECT_EQ(ShownNodes(Tree()), Expected);
 }
 
+TEST_F(Explorer, ComponentsFreedElsewhereInALargeTreeLoseOnlyTheirOwnNodes) {
+  TOwned<TSampleOwner> Root(new TSampleOwner(nullptr));
+  std::vector<TSample*> Parts;
+  for (int I = 0; I < 40; ++I)
+    Parts.push_back(new TSample(Root.get()));
+  Host->ObjInspect1->SetRoot(Root.get());
+  const std::vector<int> Freed = {3, 17, 39};
+  for (int I : Freed)
+    Parts[I]->Free();
+
+  for (int I = 0; I < 40; ++I) {
+    const bool WasFreed = std::find(Freed.begin(), Freed.end(), I) != Freed.end();
+    EXPECT_EQ(Tree().Items()->Item(I + 1)->Data(), WasFreed ? nullptr : Parts[I]) << I;
+  }
+  ChooseNodeAt(18);
+  EXPECT_TRUE(ShownLines().empty());
+  ChooseNodeAt(19);
+  EXPECT_EQ(ShownLines(), LinesOf(Parts[18]));
+
+  Root.reset();
+  for (int I = 0; I < Tree().Items()->Count(); ++I)
+    EXPECT_EQ(Tree().Items()->Item(I)->Data(), nullptr) << I;
+  EXPECT_EQ(Window->Root(), nullptr);
+  Window->UpdateBtn->Click();
+  EXPECT_EQ(Tree().Items()->Count(), 0);
+}
+
 TEST_F(Explorer, ChosenComponentFreedElsewhereIsNeverDeletedAgain) {
   Host->ObjInspect1->SetRoot(LibraryRoot);
   Choose(Book2);
