@@ -157,6 +157,59 @@ void BM_Free(benchmark::State& State) {
   }
 }
 
+// Count cabinet files of one book each, written once per run: copies of one file, so that
+// every cabinet is stored under the same component name and each read after the first has to
+// find a free "_n" suffix, or (Same false) files of distinct names for comparison.
+class TCabinetDirectories {
+public:
+  ~TCabinetDirectories() {
+    for (const auto& [Key, Directory] : FDirectories)
+      fs::remove_all(Directory);
+  }
+  const std::string& At(int Count, bool Same) {
+    const std::pair<int, bool> Key{Count, Same};
+    auto Found = FDirectories.find(Key);
+    if (Found != FDirectories.end())
+      return Found->second;
+    std::string Directory = TReferenceDirectories::NewDirectory("velmora-bench-cabinets-XXXXXX");
+    {
+      TLibraryFiles Files(Directory);
+      Files.Load(TFreshStart::WriteRootFile);
+      for (int I = 0; I < (Same ? 1 : Count); ++I) {
+        auto* Cabinet = new TCabinet(LibraryRoot->StackRoom());
+        Cabinet->SetCabinetName("C" + std::to_string(100000 + I));
+        (new TBook(Cabinet))->SetBookName("Kokoro");
+      }
+      Files.SaveStackRoom();
+      FreeLibraryRoot();
+    }
+    if (Same) {
+      const fs::path First = fs::path(Directory) / "C100000.CBT";
+      for (int I = 1; I < Count; ++I)
+        fs::copy_file(First, fs::path(Directory) / ("C" + std::to_string(100000 + I) + ".CBT"));
+    }
+    return FDirectories[Key] = Directory;
+  }
+
+private:
+  std::map<std::pair<int, bool>, std::string> FDirectories;
+};
+
+// The start-up load of a library of many cabinet files that store one component name: it
+// grows with the number of files as the load of distinctly named ones does.
+void BM_LoadSameNamedCabinets(benchmark::State& State) {
+  static TCabinetDirectories Directories;
+  const bool Same = State.range(1) != 0;
+  const std::string& Directory = Directories.At(static_cast<int>(State.range(0)), Same);
+  for (auto _ : State) {
+    Load(Directory);
+    State.PauseTiming();
+    FreeLibraryRoot();
+    State.ResumeTiming();
+  }
+  State.counters["files"] = static_cast<double>(State.range(0));
+}
+
 // On a shared machine a run is slowed now and then by others; with repetitions, the fastest
 // run shows what the code itself takes.
 double Fastest(const std::vector<double>& Runs) {
@@ -177,6 +230,12 @@ BENCHMARK(BM_Save<&TLibraryFiles::SaveStackRoom, &TLibraryFiles::SaveVisitorList
     ->Name("BM_SaveAll")
     ->Apply(Scales);
 BENCHMARK(BM_Free)->Apply(Scales);
+BENCHMARK(BM_LoadSameNamedCabinets)
+    ->ArgNames({"files", "same"})
+    ->ArgsProduct({{1000, 2000, 4000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Fastest);
 
 } // namespace
 } // namespace velmora

@@ -114,6 +114,22 @@ TRestrictionType TCollectionModule::GetRestrictionType(const TPropInfo* Prop) co
   return TRestrictionType::rtNone;
 }
 
+bool TCollectionModule::AcceptsChildClass(TClass Class) const {
+  const TClass Items = FItemClassBeforeRead ? FItemClassBeforeRead : FItemClass;
+  return !Items || (Class && Class->InheritsFrom(Items));
+}
+
+void TCollectionModule::ReadState(TReader& Reader) {
+  struct TRestore {
+    TClass& Field;
+    TClass Previous;
+    ~TRestore() { Field = Previous; }
+  } Restore{FItemClassBeforeRead, FItemClassBeforeRead};
+  if (!FItemClassBeforeRead)
+    FItemClassBeforeRead = FItemClass;
+  TDataComponent::ReadState(Reader);
+}
+
 std::string TCollectionModule::ItemClassName() const {
   return FItemClass ? FItemClass->ClassName : std::string();
 }

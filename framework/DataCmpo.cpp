@@ -118,7 +118,7 @@ void TDataComponent::Notification(TComponent* AComponent, TOperation Operation) 
           // A checked destruction cannot be stopped half-way; its check has already refused
           // every deny-delete reference it could foresee.
           if (!TDestructionScope::InProgress())
-            throw Exception("参照制約エラー");
+            throw EReferenceConstraintError();
           ClearReferencesTo(*this, AComponent);
           break;
         }

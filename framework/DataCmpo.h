@@ -8,6 +8,7 @@
 #include "platform/classes/component.h"
 #include "platform/classes/lookup.h"
 #include "platform/classes/typinfo.h"
+#include "platform/core/exceptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,15 @@
 #include <vector>
 
 namespace velmora {
+
+// "参照制約エラー": a removal notice met a reference whose rule is rtDenyDelete.
+class EReferenceConstraintError : public Exception {
+public:
+  EReferenceConstraintError() : Exception("参照制約エラー") {}
+};
+
+// The same refusal found before a destruction began: nothing was changed.
+class EDestructionRefused : public EReferenceConstraintError {};
 
 // The rule for a reference property, stored by name.
 enum class TRestrictionType : std::uint8_t { rtNone = 0, rtCascadeDelete = 1, rtDenyDelete = 2 };
@@ -147,11 +157,18 @@ public:
   TRestrictionCollection* RestrictionTypes() const { return FRestrictionTypes.get(); }
   void SetRestrictionTypes(TRestrictionCollection* Value);
 
+  // A stream creates only items of the item class (descendants included) under the module; the
+  // item class the module had when its read began counts, whatever ItemClassName the stream
+  // stores. A module without an item class takes any child.
+  bool AcceptsChildClass(TClass Class) const override;
+  void ReadState(TReader& Reader) override;
+
 protected:
   void Destroy() override;
 
 private:
   TClass FItemClass = nullptr;
+  TClass FItemClassBeforeRead = nullptr; // while the module is read
   std::unique_ptr<TRestrictionCollection> FRestrictionTypes;
 };
 

@@ -35,7 +35,7 @@ void CheckRecipient(TComponent& Recipient, TComponent& Removed, const TComponent
       IsRegisteredReferrer(Removed, *Referrer))
     return;
   if (Referrer->GetRestriction(&Removed) == TRestrictionType::rtDenyDelete)
-    throw Exception("参照制約エラー");
+    throw EDestructionRefused();
 }
 
 // Freeing Freed sends the removal notice of every component of its subtree to that component's

@@ -18,6 +18,20 @@ TLendInfo* LendInfoAt(const TLendInfoList& List, int Index) {
   return As<TLendInfo>(List.GetDataComponent(Index));
 }
 
+// The library Component belongs to: the nearest library root among its owners; LibraryRoot for
+// a component outside every library.
+const TVelmora* LibraryOf(const TComponent* Component) {
+  for (const TComponent* Owner = Component; Owner; Owner = Owner->Owner())
+    if (Owner->Is<TVelmora>())
+      return static_cast<const TVelmora*>(Owner);
+  return LibraryRoot;
+}
+
+const TLendInfoList* LendingOf(const TComponent* Component) {
+  const TVelmora* Library = LibraryOf(Component);
+  return Library ? Library->LendInfoList() : nullptr;
+}
+
 } // namespace
 
 // TBook
@@ -45,9 +59,9 @@ const TClassInfo& TBook::StaticClassInfo() {
 TBook::TBook(TComponent* Owner) : TDataComponent(Owner) {}
 
 bool TBook::IsLendable() const {
-  const TLendInfoList& Lending = *LibraryRoot->LendInfoList();
-  for (int I = 0; I < Lending.ComponentCount(); ++I)
-    if (LendInfoAt(Lending, I)->Book() == this)
+  const TLendInfoList* Lending = LendingOf(this);
+  for (int I = 0; Lending && I < Lending->ComponentCount(); ++I)
+    if (LendInfoAt(*Lending, I)->Book() == this)
       return false;
   return true;
 }
@@ -88,9 +102,9 @@ TVisitor::TVisitor(TComponent* Owner) : TDataComponent(Owner) {
 
 TOwned<TStringList> TVisitor::GetLentBooks() const {
   TOwned<TStringList> Books(new TStringList);
-  const TLendInfoList& Lending = *LibraryRoot->LendInfoList();
-  for (int I = 0; I < Lending.ComponentCount(); ++I) {
-    TLendInfo* Info = LendInfoAt(Lending, I);
+  const TLendInfoList* Lending = LendingOf(this);
+  for (int I = 0; Lending && I < Lending->ComponentCount(); ++I) {
+    TLendInfo* Info = LendInfoAt(*Lending, I);
     if (Info->Visitor() != this)
       continue;
     if (TBook* Book = Info->Book())
@@ -129,9 +143,10 @@ TVisitorList::TVisitorList(TComponent* Owner) : TCollectionModule(Owner) {
 
 TOwned<TStringList> TVisitorList::GetVisitorNames() const {
   TOwned<TStringList> Names(new TStringList);
-  const TVisitorList& Visitors = *LibraryRoot->VisitorList();
-  for (int I = 0; I < Visitors.ComponentCount(); ++I) {
-    TVisitor* Visitor = As<TVisitor>(Visitors.GetDataComponent(I));
+  const TVelmora* Library = LibraryOf(this);
+  const TVisitorList* Visitors = Library ? Library->VisitorList() : nullptr;
+  for (int I = 0; Visitors && I < Visitors->ComponentCount(); ++I) {
+    TVisitor* Visitor = As<TVisitor>(Visitors->GetDataComponent(I));
     Names->AddObject(Visitor->VisitorName(), Visitor);
   }
   return Names;

@@ -46,7 +46,8 @@ public:
   TStrings* Contents() const { return &FContents; }
   void SetContents(TStrings* Value) { FContents.Assign(Value); }
 
-  // True when no lending record of LibraryRoot refers to this book.
+  // True when no lending record of the book's library refers to this book. The library of a
+  // component is the library root it belongs to, LibraryRoot for one outside every library.
   bool IsLendable() const;
 
 private:
@@ -96,7 +97,7 @@ public:
   std::int32_t MaxLendCount() const { return FMaxLendCount; }
   void SetMaxLendCount(std::int32_t Value) { FMaxLendCount = Value; }
 
-  // The books of LibraryRoot's lending records that name this visitor, in the lending list's
+  // The books of its library's lending records that name this visitor, in the lending list's
   // order, each with its book as the entry's object; a record without a book gives the entry
   // "Invalid book" with no object.
   TOwned<TStringList> GetLentBooks() const;
@@ -136,8 +137,8 @@ public:
   std::int32_t VisitorIDMax() const { return FVisitorIDMax; }
   void SetVisitorIDMax(std::int32_t Value) { FVisitorIDMax = Value; }
 
-  // The names of LibraryRoot's visitors in order, each with its visitor as the entry's object
-  // (whichever visitor list it is called on).
+  // The names of the visitors of its library's visitor list in order, each with its visitor as
+  // the entry's object (whichever visitor list of the library it is called on).
   TOwned<TStringList> GetVisitorNames() const;
 
 private:

@@ -65,6 +65,7 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
       Root->SetVisitorList(MadeVisitorList);
   };
   try {
+    Reading(RootFileName);
     ReadDataFile(Path, Root);
   } catch (...) {
     KeepListsSet();
@@ -76,6 +77,7 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
 void TLibraryFiles::ReadCabinetFiles() {
   for (const std::string& FileName : ListCabinetFiles(FDirectory)) {
     TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
+    Reading(FileName);
     ReadDataFile(PathOf(FileName), Cabinet);
     FCabinetFilesKnown.insert(FileName);
     FCabinetFilesRead.push_back({FileName, Cabinet->Name()});
@@ -84,8 +86,15 @@ void TLibraryFiles::ReadCabinetFiles() {
 
 void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule* List) {
   std::string Path = PathOf(FileName);
-  if (FileExists(Path))
+  if (FileExists(Path)) {
+    Reading(FileName);
     ReadDataFile(Path, List);
+  }
+}
+
+void TLibraryFiles::Reading(const std::string& FileName) const {
+  if (FOnReading)
+    FOnReading(FileName);
 }
 
 void TLibraryFiles::SaveStackRoom() {

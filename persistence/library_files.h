@@ -5,6 +5,7 @@
 
 #include "platform/core/files.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +47,11 @@ public:
   // then the visitor file and the lending file. An error ends the sequence at that step and is
   // passed on; what was read until then stays in LibraryRoot.
   void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile);
+  // Told the name of each data file (without the directory) just before Load reads it, so that
+  // what the read reports can be put down to its file.
+  void SetOnReading(std::function<void(const std::string& FileName)> OnReading) {
+    FOnReading = std::move(OnReading);
+  }
   // Whether the last Load found no root file.
   bool FreshStartDone() const { return FFreshStartDone; }
   const std::vector<TCabinetFileRead>& CabinetFilesRead() const { return FCabinetFilesRead; }
@@ -60,6 +66,7 @@ private:
   void ReadRootFile(TFreshStart FreshStart);
   void ReadCabinetFiles();
   void ReadListFile(const std::string& FileName, TCollectionModule* List);
+  void Reading(const std::string& FileName) const;
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
   void RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const;
 
@@ -69,6 +76,7 @@ private:
   // The cabinet files this run read or wrote: the only ones a save may remove.
   std::set<std::string> FCabinetFilesKnown;
   std::unique_ptr<TFolderLock> FLock;
+  std::function<void(const std::string& FileName)> FOnReading;
 };
 
 } // namespace velmora

@@ -1,26 +1,65 @@
 #include "tools/check_command.h"
 
 #include "library/Velmora1.h"
+#include "persistence/cabinet_files.h"
+#include "persistence/paths.h"
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 
 #include <ostream>
+#include <unordered_set>
 
 namespace velmora {
 
-TInspectedLibrary::TInspectedLibrary(const std::string& Directory) : FFiles(Directory) {
+TInspectedLibrary::TInspectedLibrary(const std::string& Directory, TFolderUse Use)
+    : FFiles(Directory) {
   TRecordingDesktop Recorder;
   TDesktopScope Scope(Recorder);
+  std::string Reading;
+  std::size_t Recorded = 0;
+  // The warnings recorded so far came while the file read until now was being read.
+  auto TakeWarnings = [&] {
+    const auto& Entries = Recorder.Entries();
+    for (; Recorded < Entries.size(); ++Recorded)
+      if (Entries[Recorded].What == TRecordingDesktop::Kind::Dialog &&
+          Entries[Recorded].DialogType == TMsgDlgType::mtWarning)
+        FWarnings.push_back({Reading, Entries[Recorded].Text});
+  };
+  FFiles.SetOnReading([&](const std::string& FileName) {
+    TakeWarnings();
+    Reading = FileName;
+  });
   try {
+    if (Use == TFolderUse::Held)
+      FFiles.HoldFolder();
     FFiles.Load(TFreshStart::InMemoryOnly);
+  } catch (const Exception& Error) {
+    FreeLibraryRoot();
+    FFiles.SetOnReading(nullptr);
+    throw EInspectionError(Reading, Error.Message());
   } catch (...) {
     FreeLibraryRoot();
+    FFiles.SetOnReading(nullptr);
     throw;
   }
-  for (const TRecordingDesktop::Entry& Entry : Recorder.Entries())
-    if (Entry.What == TRecordingDesktop::Kind::Dialog && Entry.DialogType == TMsgDlgType::mtWarning)
-      FWarnings.push_back(Entry.Text);
+  FFiles.SetOnReading(nullptr);
+  TakeWarnings();
+}
+
+std::string InspectionErrorText(const std::string& Directory, const EInspectionError& Error) {
+  if (Error.FileName().empty())
+    return Printable(Error.Message());
+  const std::string Path = PathInDirectory(Directory, Error.FileName());
+  if (Error.Message().find(Path) != std::string::npos)
+    return Printable(Error.Message());
+  return Printable(Path) + ": " + Printable(Error.Message());
+}
+
+std::string WarningText(const TReadWarning& Warning) {
+  return "warning: " + Printable(Warning.FileName) + ": " + Printable(Warning.Text);
 }
 
 TInspectedLibrary::~TInspectedLibrary() {
@@ -74,11 +113,40 @@ std::vector<TRenamedCabinet> RenamedCabinets(const TLibraryFiles& Files) {
   return Renamed;
 }
 
+struct TUnsavableCabinet {
+  std::string Name;
+  std::string Reason;
+};
+
+// The cabinets whose Save would be refused: a name no file can bear, or a file name an earlier
+// cabinet takes already.
+std::vector<TUnsavableCabinet> UnsavableCabinets(const TLibraryFiles& Files,
+                                                 const TStackRoom& StackRoom) {
+  std::vector<TUnsavableCabinet> Unsavable;
+  std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> Seen;
+  for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
+    auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I));
+    if (!Cabinet)
+      continue;
+    try {
+      CabinetFileName(Files.PathOf(""), *Cabinet);
+    } catch (const Exception& Error) {
+      Unsavable.push_back({Cabinet->Name(), Error.Message()});
+      continue;
+    }
+    if (!Seen.insert(Cabinet->CabinetName()).second)
+      Unsavable.push_back({Cabinet->Name(), Format("書架の名称 %s が重複しているため保存できません",
+                                                   {Cabinet->CabinetName()})});
+  }
+  return Unsavable;
+}
+
 // Prints the report; 0 when the read gave no warning and left nothing unresolved, 1 otherwise.
 int PrintReport(const TInspectedLibrary& Library, std::ostream& Out) {
   const TVelmora& Root = *LibraryRoot;
   std::vector<TUnresolvedRecord> Unresolved = UnresolvedRecords(*Root.LendInfoList());
   std::vector<TRenamedCabinet> Renamed = RenamedCabinets(Library.Files());
+  std::vector<TUnsavableCabinet> Unsavable = UnsavableCabinets(Library.Files(), *Root.StackRoom());
   int UnresolvedCount = 0;
   for (const TUnresolvedRecord& Record : Unresolved)
     UnresolvedCount += int(Record.BookMissing) + int(Record.VisitorMissing);
@@ -91,14 +159,18 @@ int PrintReport(const TInspectedLibrary& Library, std::ostream& Out) {
       << "unresolved references: " << UnresolvedCount << '\n';
   if (Library.Files().FreshStartDone())
     Out << "no " << RootFileName << ": the program would start a new library here\n";
-  for (const std::string& Warning : Library.Warnings())
-    Out << "warning: " << Warning << '\n';
+  for (const TReadWarning& Warning : Library.Warnings())
+    Out << WarningText(Warning) << '\n';
   for (const TUnresolvedRecord& Record : Unresolved)
-    Out << "unresolved: lending record " << Record.Name << ": " << MissingText(Record) << '\n';
+    Out << "unresolved: lending record " << Printable(Record.Name) << ": " << MissingText(Record)
+        << '\n';
   for (const TRenamedCabinet& Cabinet : Renamed)
-    Out << "renamed cabinet: " << Cabinet.FileName << " stores " << Cabinet.StoredName
-        << ", read as " << Cabinet.NameTaken << '\n';
-  return Library.Warnings().empty() && UnresolvedCount == 0 ? 0 : 1;
+    Out << "renamed cabinet: " << Printable(Cabinet.FileName) << " stores "
+        << Printable(Cabinet.StoredName) << ", read as " << Printable(Cabinet.NameTaken) << '\n';
+  for (const TUnsavableCabinet& Cabinet : Unsavable)
+    Out << "unsavable cabinet: " << Printable(Cabinet.Name) << ": " << Printable(Cabinet.Reason)
+        << '\n';
+  return Library.Warnings().empty() && UnresolvedCount == 0 && Unsavable.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -107,8 +179,11 @@ int RunCheckCommand(const std::string& Directory, std::ostream& Out, std::ostrea
   try {
     TInspectedLibrary Library(Directory);
     return PrintReport(Library, Out);
+  } catch (const EInspectionError& Error) {
+    Err << InspectionErrorText(Directory, Error) << '\n';
+    return 2;
   } catch (const Exception& Error) {
-    Err << Error.Message() << '\n';
+    Err << Printable(Error.Message()) << '\n';
     return 2;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistence/library_files.h"
+#include "platform/core/exceptions.h"
 
 #include <iosfwd>
 #include <string>
@@ -8,28 +9,59 @@
 
 namespace velmora {
 
+// A warning of the read, and the data file (name without directory) being read then.
+struct TReadWarning {
+  std::string FileName;
+  std::string Text;
+};
+
+// What ended the load: the start-up's error and the data file it met (empty when none was
+// being read).
+class EInspectionError : public Exception {
+public:
+  EInspectionError(std::string FileName, const std::string& Message)
+      : Exception(Message), FFileName(std::move(FileName)) {}
+  const std::string& FileName() const { return FFileName; }
+
+private:
+  std::string FFileName;
+};
+
+// How the inspected library's folder is used meanwhile.
+enum class TFolderUse {
+  Shared, // only read: the program may go on using it
+  Held,   // held as the program holds it, so that no writer changes it under the reader
+};
+
 // A library loaded into LibraryRoot as the program's start-up loads it, but writing nothing:
 // without a root file the fresh start stays in memory. The reader's warnings are recorded
 // instead of shown. Freeing it frees LibraryRoot.
 class TInspectedLibrary {
 public:
-  // Raises what the start-up would raise; LibraryRoot is freed again then.
-  explicit TInspectedLibrary(const std::string& Directory);
+  // Raises EInspectionError with what the start-up would raise (the folder being held by
+  // another, for Held); LibraryRoot is freed again then.
+  explicit TInspectedLibrary(const std::string& Directory, TFolderUse Use = TFolderUse::Shared);
   ~TInspectedLibrary();
   TInspectedLibrary(const TInspectedLibrary&) = delete;
   TInspectedLibrary& operator=(const TInspectedLibrary&) = delete;
 
   const TLibraryFiles& Files() const { return FFiles; }
-  const std::vector<std::string>& Warnings() const { return FWarnings; }
+  const std::vector<TReadWarning>& Warnings() const { return FWarnings; }
 
 private:
   TLibraryFiles FFiles;
-  std::vector<std::string> FWarnings;
+  std::vector<TReadWarning> FWarnings;
 };
 
-// velmora-data check DIR: loads the library in DIR and reports what it found. Exit status 0
-// when nothing was wrong, 1 when the read gave warnings or left references unresolved, 2 when
-// the library cannot be read.
+// An error of the load as one report line: the file's path first, unless the message names it.
+std::string InspectionErrorText(const std::string& Directory, const EInspectionError& Error);
+// A warning as one report line: "warning: ", the file, ": " and the warning.
+std::string WarningText(const TReadWarning& Warning);
+
+// velmora-data check DIR: loads the library in DIR and reports what it found, every stored text
+// with its control characters escaped. Exit status 0 when nothing was wrong, 1 when the read
+// gave warnings, left references unresolved or read cabinets that a Save would refuse (a bad or
+// duplicated CabinetName), 2 when the library cannot be read.
 int RunCheckCommand(const std::string& Directory, std::ostream& Out, std::ostream& Err);
 
 } // namespace velmora

@@ -4,6 +4,8 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/streaming/datafile.h"
 #include "tools/check_command.h"
 
 #include <filesystem>
@@ -15,60 +17,100 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The root file is copied byte for byte, through a temporary file renamed into place, as every
-// data file is written.
-void CopyFileSafely(const std::string& Source, const std::string& Target) {
-  fs::path TargetPath(Target);
-  std::string Temporary =
-      (TargetPath.parent_path() / ("." + TargetPath.filename().string() + ".copying")).string();
-  std::error_code Error;
-  fs::copy_file(Source, Temporary, fs::copy_options::overwrite_existing, Error);
-  if (!Error)
-    fs::rename(Temporary, Target, Error);
-  if (Error) {
-    fs::remove(Temporary, Error);
-    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {Target}));
-  }
-}
-
 bool SameDirectory(const std::string& A, const std::string& B) {
   std::error_code Error;
   return fs::equivalent(A, B, Error);
 }
 
+// Whether the copy may go to Path: nothing there yet, or an empty folder.
+bool IsFreeTarget(const std::string& Path) {
+  std::error_code Error;
+  const fs::file_status Status = fs::symlink_status(Path, Error);
+  if (!fs::exists(Status))
+    return true;
+  return fs::is_directory(Status) && fs::is_empty(Path, Error) && !Error;
+}
+
+// Every file the Save buttons would write, and a byte copy of the root file, into the new
+// folder Folder; the folder is held meanwhile, as the program holds its own.
+void WriteLibraryCopy(const TInspectedLibrary& Library, const std::string& Folder) {
+  TLibraryFiles Target(Folder);
+  Target.HoldFolder();
+  Target.SaveStackRoom();
+  Target.SaveVisitorList();
+  Target.SaveLendInfoList();
+  const std::string RootFile = Library.Files().PathOf(RootFileName);
+  if (FileExists(RootFile))
+    WriteFileBytes(Target.PathOf(RootFileName), ReadFileBytes(RootFile));
+}
+
+// Puts the finished copy in place of the missing or empty OutDirectory: a whole library there
+// or none at all.
+void PutInPlace(const std::string& Copy, const std::string& OutDirectory) {
+  if (::rename(Copy.c_str(), OutDirectory.c_str()) != 0)
+    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {OutDirectory}));
+  try {
+    if (!TFolder(fs::path(OutDirectory).parent_path().string()).Sync())
+      throw EWriteError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+  } catch (const EFOpenError&) {
+    throw EWriteError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+  }
+}
+
+// The folder's path without the slashes that may end it, so that its parent is its parent.
+std::string WithoutTrailingSlashes(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
 } // namespace
 
-int RunCopyCommand(const std::string& Directory, const std::string& OutDirectory, std::ostream& Out,
-                   std::ostream& Err) {
+int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDirectory,
+                   std::ostream& Out, std::ostream& Err) {
+  const std::string OutDirectory = WithoutTrailingSlashes(GivenOutDirectory);
   if (SameDirectory(Directory, OutDirectory)) {
-    Err << "velmora-data copy: " << OutDirectory << " is the library's own directory\n";
+    Err << "velmora-data copy: " << Printable(OutDirectory) << " is the library's own directory\n";
+    return 2;
+  }
+  if (!IsFreeTarget(OutDirectory)) {
+    Err << "velmora-data copy: " << Printable(OutDirectory)
+        << " is neither missing nor an empty folder\n";
     return 2;
   }
   try {
-    TInspectedLibrary Library(Directory);
-    for (const std::string& Warning : Library.Warnings())
-      Err << "warning: " << Warning << '\n';
+    TInspectedLibrary Library(Directory, TFolderUse::Held);
+    for (const TReadWarning& Warning : Library.Warnings())
+      Err << WarningText(Warning) << '\n';
 
     std::error_code Error;
-    fs::create_directories(OutDirectory, Error);
+    const fs::path Parent = fs::path(OutDirectory).parent_path();
+    if (!Parent.empty())
+      fs::create_directories(Parent, Error);
     if (Error) {
-      Err << "velmora-data copy: cannot create " << OutDirectory << ": " << Error.message() << '\n';
+      Err << "velmora-data copy: cannot create " << Printable(Parent.string()) << ": "
+          << Error.message() << '\n';
       return 2;
     }
-    TLibraryFiles Target(OutDirectory);
-    Target.SaveStackRoom();
-    Target.SaveVisitorList();
-    Target.SaveLendInfoList();
-    std::string RootFile = Library.Files().PathOf(RootFileName);
-    if (FileExists(RootFile))
-      CopyFileSafely(RootFile, Target.PathOf(RootFileName));
-    else
-      Out << "no " << RootFileName << " in " << Directory
-          << ": none copied, and the program would start a new library in " << OutDirectory
-          << " too\n";
+    const std::string Copy = CreateFolderBeside(OutDirectory);
+    try {
+      WriteLibraryCopy(Library, Copy);
+      PutInPlace(Copy, OutDirectory);
+    } catch (...) {
+      fs::remove_all(Copy, Error);
+      throw;
+    }
+    if (!Library.Files().FreshStartDone())
+      return 0;
+    Out << "no " << RootFileName << " in " << Printable(Directory)
+        << ": none copied, and the program would start a new library in " << Printable(OutDirectory)
+        << " too\n";
     return 0;
+  } catch (const EInspectionError& Failure) {
+    Err << InspectionErrorText(Directory, Failure) << '\n';
+    return 2;
   } catch (const Exception& Failure) {
-    Err << Failure.Message() << '\n';
+    Err << Printable(Failure.Message()) << '\n';
     return 2;
   }
 }

@@ -1,6 +1,7 @@
 #include "tools/dump_command.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"
 
@@ -14,9 +15,14 @@ int RunDumpCommand(const std::vector<std::string>& Files, std::ostream& Out, std
     try {
       Out << DataFileToText(ReadFileBytes(File));
     } catch (const Exception& E) {
-      Err << "velmora-data: " << File << ": " << E.Message() << '\n';
+      Err << "velmora-data: " << Printable(File) << ": " << Printable(E.Message()) << '\n';
       Status = 1;
     }
+  }
+  // Output that did not all reach its file (a full disk, a closed pipe) is a failure too.
+  if (!Out.flush()) {
+    Err << "velmora-data: the output cannot be written\n";
+    Status = 1;
   }
   return Status;
 }

@@ -3,11 +3,14 @@
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "platform/core/heap.h"
+#include "platform/core/text.h"
 #include "tools/check_command.h"
 #include "tools/copy_command.h"
 #include "tools/dump_command.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +30,7 @@ struct TCommand {
 };
 
 constexpr std::size_t AnyNumber = static_cast<std::size_t>(-1);
-constexpr int UsageError = 2;
+constexpr int UsageError = 2; // also a command that failed outright
 
 const TCommand Commands[] = {
     {"dump", "FILE...", 1, AnyNumber,
@@ -65,9 +68,17 @@ int main(int Count, char** Values) {
     const TArguments Rest(Arguments.begin() + 1, Arguments.end());
     if (Rest.size() < Command.MinArguments || Rest.size() > Command.MaxArguments)
       break;
-    InitializeDataCmpo();
-    InitializeVelmora1();
-    return Command.Run(Rest, std::cout, std::cerr);
+    // Whatever escapes a command ends it with one line and status 2, never an abort.
+    try {
+      InitializeDataCmpo();
+      InitializeVelmora1();
+      return Command.Run(Rest, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+      std::cerr << "velmora-data: out of memory\n";
+    } catch (const std::exception& Error) {
+      std::cerr << "velmora-data: " << Printable(Error.what()) << '\n';
+    }
+    return UsageError;
   }
   PrintUsage(std::cerr);
   return UsageError;

@@ -108,6 +108,9 @@ public:
   // the children read inside it.
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
   virtual TComponent* GetChildOwner();
+  // Whether a stream may create a component of Class as this component's child; a record of
+  // another class is a read error of that record alone.
+  virtual bool AcceptsChildClass(TClass) const { return true; }
   virtual void ReadState(TReader& Reader);
 
   // The parent: the component whose record encloses this one in a stream, which need not be

@@ -31,6 +31,11 @@ public:
       NextWindow();
     return *FNext++;
   }
+  std::uint8_t PeekByte() {
+    if (FNext == FEnd)
+      NextWindow();
+    return *FNext;
+  }
   // Count bytes, taken in bounded pieces so that a length field larger than the data behind it
   // fails at the end of the data instead of allocating what it claims.
   std::string ReadBytes(std::size_t Count);

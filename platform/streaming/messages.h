@@ -10,6 +10,7 @@ inline constexpr const char* SReadError = "ｽﾄﾘｰﾑからの読み込み�
 inline constexpr const char* SWriteError = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
 inline constexpr const char* SFOpenError = "ﾌｧｲﾙ %s は開けません";
 inline constexpr const char* SFCreateError = "ﾌｧｲﾙ %s を作成できません";
+inline constexpr const char* SChildClassRefused = "ｸﾗｽ %s は %s に読み込めません";
 inline constexpr const char* SAncestorNotFound = "'%s' の継承元が存在しません";
 inline constexpr const char* SPropertyReadError = "%s.%s の読み込み中のｴﾗｰ: %s";
 inline constexpr const char* SPropertyWriteError = "%s.%s の書き込み中のｴﾗｰ: %s";

@@ -15,6 +15,8 @@
 #include "platform/streaming/resource.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -35,6 +37,21 @@ class EOwnValueError : public Exception {
 public:
   using Exception::Exception;
 };
+
+// Runs a step that reads an own value's bytes from the stream: the stream's own failures (its
+// end, nesting too deep) end the read as they would have had the value been read whole; a
+// malformed value stays the own value's error.
+template <class Step> auto FromStream(const Step& Read) {
+  try {
+    return Read();
+  } catch (const EMalformedValue&) {
+    throw;
+  } catch (const EReadAborted&) {
+    throw;
+  } catch (const EReadError& E) {
+    throw EReadAborted(E.Message());
+  }
+}
 
 // Sets a member for a scope and puts the old value back.
 template <class T> class TScoped {
@@ -147,14 +164,26 @@ void TStreamReader::NameRoot(TComponent* Root, const std::string& StoredName) {
     throw EComponentError(Format(SInvalidName, {StoredName}));
   // The root already bearing the stored name keeps it: the files that refer to it were
   // written with that name.
-  std::string Candidate = StoredName;
-  for (int Suffix = 1;; ++Suffix) {
+  auto IsFree = [Root](const std::string& Candidate) {
     TComponent* Found = FindGlobalComponent(Candidate);
-    if (!Found || Found == Root)
-      break;
-    Candidate = Format("%s_%d", {StoredName, Suffix});
+    return !Found || Found == Root;
+  };
+  if (IsFree(StoredName)) {
+    Root->SetName(StoredName);
+    return;
   }
-  Root->SetName(Candidate);
+  // The search for the next free suffix goes on where the last one for this name ended, so
+  // that N roots stored under one name cost N lookups, not N squared. "_1" is tried first all
+  // the same: once the earlier roots are gone the numbering starts again.
+  static std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> NextSuffix;
+  auto WithSuffix = [&StoredName](int Suffix) { return Format("%s_%d", {StoredName, Suffix}); };
+  int& Next = NextSuffix[StoredName];
+  int Suffix = 1;
+  if (!IsFree(WithSuffix(1)))
+    for (Suffix = std::max(Next, 2); !IsFree(WithSuffix(Suffix)); ++Suffix) {
+    }
+  Next = Suffix + 1;
+  Root->SetName(WithSuffix(Suffix));
 }
 
 void TStreamReader::ReadData(TComponent* Instance) {
@@ -179,45 +208,77 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   // The record's paths start at its component.
   TScoped<std::size_t> PathBase(FPathBase, FPath.size());
   for (std::string_view Stored = FParser.ReadShortView(); !Stored.empty();
-       Stored = FParser.ReadShortView()) {
+       Stored = FParser.ReadShortView())
     // Decoded first: reading the value moves on from the bytes the view shows.
-    const std::string PropPath = Cp932ToUtf8(Stored);
-    // A value nothing takes is passed over unbuilt; the entry then reports what it always did.
-    static const TStreamValue Skipped;
-    const bool Taken = TakesEntry(Instance, PropPath);
-    try {
-      if (Taken)
-        FParser.ReadValue(FParser.ReadByte(), *Value);
-      else
-        FParser.SkipValue(FParser.ReadByte());
-    } catch (const EMalformedValue& E) {
-      // The value's end cannot be found, so neither can the next entry.
-      throw EReadAborted(Format(SPropertyReadError, {*ObjectName, PropPath, E.Message()}));
-    }
-    ReadEntry(Instance, *ObjectName, PropPath, Taken ? *Value : Skipped);
-  }
+    ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
 }
 
-bool TStreamReader::TakesEntry(TObject* Instance, std::string_view PropPath) {
+void TStreamReader::ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
+                                    const std::string& PropPath, TStreamValue& Value) {
+  // Only a list, a collection or a set can cost more memory than its bytes. One that nothing
+  // takes is passed over unbuilt, and so is a list taken by a property, which takes no list; a
+  // list that an own value takes, and a collection, are read from the stream as they are used.
+  static const TStreamValue Skipped;
+  auto Unread = [](TValueType Type) {
+    TStreamValue Marker;
+    Marker.Type = Type;
+    return Marker;
+  };
+  static const TStreamValue UnreadList = Unread(TValueType::vaList);
+  static const TStreamValue UnreadCollection = Unread(TValueType::vaCollection);
+  auto Read = [&](const auto& Step) {
+    try {
+      return FromStream(Step);
+    } catch (const EMalformedValue& E) {
+      // The value's end cannot be found, so neither can the next entry.
+      throw EReadAborted(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
+    }
+  };
+  const std::uint8_t Tag = Read([this] { return FParser.ReadByte(); });
+  const auto Type = static_cast<TValueType>(Tag);
+  const TEntryTaker Taker =
+      Type == TValueType::vaList || Type == TValueType::vaCollection || Type == TValueType::vaSet
+          ? EntryTaker(Instance, PropPath)
+          : TEntryTaker::Property;
+  if ((Type == TValueType::vaList && Taker != TEntryTaker::None) ||
+      (Type == TValueType::vaCollection && Taker == TEntryTaker::Property)) {
+    TScoped<std::optional<std::uint8_t>> Left(FUnreadTag, Tag);
+    ReadEntry(Instance, ObjectName, PropPath,
+              Type == TValueType::vaList ? UnreadList : UnreadCollection);
+    // What the entry's taker refused stays to be passed over.
+    if (FUnreadTag)
+      Read([&] { FParser.SkipValue(*FUnreadTag); });
+    return;
+  }
+  Read([&] {
+    if (Taker != TEntryTaker::None)
+      FParser.ReadValue(Tag, Value);
+    else
+      FParser.SkipValue(Tag);
+  });
+  ReadEntry(Instance, ObjectName, PropPath, Taker != TEntryTaker::None ? Value : Skipped);
+}
+
+TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::string_view PropPath) {
   TObject* Object = Instance;
   std::string_view Rest = PropPath;
   for (std::size_t Dot = Rest.find('.'); Dot != std::string_view::npos; Dot = Rest.find('.')) {
     const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Rest.substr(0, Dot));
     if (!Prop || Prop->PropType->Kind() != TTypeKind::tkClass)
-      return false;
+      return TEntryTaker::None;
     Object = GetObjectProp(Object, Prop);
     if (!Object)
-      return false;
+      return TEntryTaker::None;
     Rest.remove_prefix(Dot + 1);
   }
   if (Object->ClassType()->FindPropertyIgnoreCase(Rest))
-    return true;
+    return TEntryTaker::Property;
   if (!Object->Is<TPersistent>())
-    return false;
+    return TEntryTaker::None;
   TDefineRequest Request{Rest, nullptr};
   TScoped<TDefineRequest*> Define(FDefine, &Request);
   static_cast<TPersistent*>(Object)->DefineProperties(*this);
-  return Request.Taken;
+  return Request.Taken ? TEntryTaker::OwnValue : TEntryTaker::None;
 }
 
 void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
@@ -324,7 +385,7 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
     if (IsSubclass(Declared, TComponent::StaticClassInfo()))
       SetReference(Instance, Prop, Value, Place);
     else if (IsSubclass(Declared, TCollection::StaticClassInfo()))
-      ReadCollection(Instance, Prop, Value);
+      ReadCollection(Instance, Prop, Value, Place);
     else
       InvalidValue();
     return;
@@ -375,26 +436,46 @@ void TStreamReader::SetReference(TObject* Instance, const TPropInfo* Prop,
 }
 
 void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
-                                   const TStreamValue& Value) {
-  if (Value.Type != TValueType::vaCollection)
+                                   const TStreamValue& Value, const TEntryPlace& Place) {
+  if (Value.Type != TValueType::vaCollection || !FUnreadTag)
     InvalidValue();
   TObject* Held = GetObjectProp(Instance, Prop);
   if (!Held || !Held->Is<TCollection>())
     InvalidValue();
   auto* Collection = static_cast<TCollection*>(Held);
-  if (!Value.Items.empty())
-    Collection->Clear();
+  FUnreadTag.reset();
+  auto Read = [&](const auto& Step) {
+    try {
+      return FromStream(Step);
+    } catch (const EMalformedValue& E) {
+      throw EReadAborted(
+          Format(SPropertyReadError, {Place.ObjectName, Place.PropPath, E.Message()}));
+    }
+  };
+  std::optional<TValueParser::TNesting> Nesting;
+  Read([&] { Nesting.emplace(FParser); });
+  TStreamValue EntryValue;
   // The stored items replace the existing ones, so the item at position I is the I-th read.
   // FPath leads to Instance; an item's entries lead on through the collection to the item.
-  for (std::size_t I = 0; I < Value.Items.size(); ++I) {
-    const TStreamItem& Stored = Value.Items[I];
+  for (int I = 0;; ++I) {
+    const std::uint8_t Next = Read([this] { return FParser.ReadByte(); });
+    if (Next == 0)
+      break;
+    Read([&] { FParser.ReadItemStart(Next); });
+    if (I == 0)
+      Collection->Clear();
     TCollectionItem* Item = Collection->Add();
     const TPathMark Mark(FPath);
     FPath.push_back({Prop->Name});
-    FPath.push_back({{}, static_cast<int>(I)});
+    FPath.push_back({{}, I});
     const std::string ItemName(StreamObjectName(Item));
-    for (const TStreamEntry& Entry : Stored.Entries)
-      ReadEntry(Item, ItemName, Cp932ToUtf8(Entry.Name), Entry.Value);
+    for (;;) {
+      const std::string Name =
+          Cp932ToUtf8(Read([this] { return std::string(FParser.ReadShortView()); }));
+      if (Name.empty())
+        break;
+      ReadStoredEntry(Item, ItemName, Name, EntryValue);
+    }
   }
 }
 
@@ -418,17 +499,64 @@ void TStreamReader::DefineProperty(std::string_view Name,
     return; // only asked whether the name is taken
   TValueCursor Cursor;
   Cursor.Value = FDefine->Value;
+  if (FUnreadTag) {
+    Cursor.FirstTag = *FUnreadTag;
+    FUnreadTag.reset();
+  }
   TScoped<TValueCursor*> Scoped(FCursor, &Cursor);
   try {
     ReadData(*this);
+    if (Cursor.FirstTag)
+      SkipUnread(Cursor);
+  } catch (const EReadAborted&) {
+    throw;
   } catch (const Exception& E) {
     throw EOwnValueError(E.Message());
   }
 }
 
+void TStreamReader::SkipUnread(TValueCursor& Cursor) {
+  FromStream([&] {
+    if (!Cursor.Taken) {
+      FParser.SkipValue(*Cursor.FirstTag);
+      return;
+    }
+    for (; Cursor.OpenLists > 0; --Cursor.OpenLists)
+      for (std::uint8_t Next = FParser.ReadByte(); Next != 0; Next = FParser.ReadByte())
+        FParser.SkipValue(Next);
+  });
+}
+
+const TStreamValue& TStreamReader::NextUnreadValue(TValueCursor& Cursor) {
+  if (Cursor.ListAhead)
+    InvalidValue(); // a list that was not entered
+  std::uint8_t Tag;
+  if (Cursor.OpenLists == 0) {
+    if (Cursor.Taken)
+      InvalidValue();
+    Cursor.Taken = true;
+    Tag = *Cursor.FirstTag;
+  } else {
+    Tag = FromStream([this] { return FParser.ReadByte(); });
+    if (Tag == 0)
+      InvalidValue(); // past the end of the list
+  }
+  if (static_cast<TValueType>(Tag) == TValueType::vaList) {
+    // Its elements stay in the stream until ReadListBegin enters it.
+    Cursor.Scratch = TStreamValue();
+    Cursor.Scratch.Type = TValueType::vaList;
+    Cursor.ListAhead = true;
+    return Cursor.Scratch;
+  }
+  FromStream([&] { FParser.ReadValue(Tag, Cursor.Scratch); });
+  return Cursor.Scratch;
+}
+
 const TStreamValue& TStreamReader::NextValue() {
   if (!FCursor)
     InvalidValue();
+  if (FCursor->FirstTag)
+    return NextUnreadValue(*FCursor);
   if (!FCursor->Lists.empty()) {
     auto& [List, Index] = FCursor->Lists.back();
     if (Index >= List->size())
@@ -445,10 +573,22 @@ void TStreamReader::ReadListBegin() {
   const TStreamValue& Value = NextValue();
   if (Value.Type != TValueType::vaList)
     InvalidValue();
+  if (FCursor->FirstTag) {
+    if (FCursor->OpenLists >= TValueParser::MaxNesting)
+      throw EReadAborted(SInvalidStreamFormat);
+    FCursor->ListAhead = false;
+    ++FCursor->OpenLists;
+    return;
+  }
   FCursor->Lists.push_back({&Value.List, 0});
 }
 
 bool TStreamReader::EndOfList() {
+  if (FCursor && FCursor->FirstTag) {
+    if (FCursor->OpenLists == 0 || FCursor->ListAhead)
+      InvalidValue();
+    return FromStream([this] { return FParser.PeekByte(); }) == 0;
+  }
   if (!FCursor || FCursor->Lists.empty())
     InvalidValue();
   const auto& [List, Index] = FCursor->Lists.back();
@@ -458,6 +598,11 @@ bool TStreamReader::EndOfList() {
 void TStreamReader::ReadListEnd() {
   if (!EndOfList())
     InvalidValue();
+  if (FCursor->FirstTag) {
+    FromStream([this] { return FParser.ReadByte(); });
+    --FCursor->OpenLists;
+    return;
+  }
   FCursor->Lists.pop_back();
 }
 
@@ -496,7 +641,11 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
       if (!Class || !Class->CreateComponent)
         throw EClassNotFound(Format(SClassNotFound, {ClassName}));
       TComponent* Owner = Parent->GetChildOwner();
-      Child = Class->CreateComponent(Owner ? Owner : FRoot);
+      if (!Owner)
+        Owner = FRoot;
+      if (!Owner->AcceptsChildClass(Class))
+        throw EReadError(Format(SChildClassRefused, {ClassName, Owner->Name()}));
+      Child = Class->CreateComponent(Owner);
       Created = true;
       Child->Loading();
       Child->SetName(Name);

@@ -20,6 +20,7 @@
 #include "platform/streaming/streamvalue.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,12 +69,19 @@ private:
 
     TReferenceSite Site() const { return {Guard, Path, PropName, ObjectName, PropPath}; }
   };
-  // The value an own stored value is read from, and the lists entered in it.
+  // The value an own stored value is read from, and the lists entered in it. A list value is
+  // left in the stream instead (FirstTag, its tag, already read) and read as it is asked for.
   struct TValueCursor {
     const TStreamValue* Value = nullptr;
     bool Taken = false;
     std::vector<std::pair<const std::vector<TStreamValue>*, std::size_t>> Lists;
+    std::optional<std::uint8_t> FirstTag;
+    int OpenLists = 0;      // lists of the stream entered and not yet ended
+    bool ListAhead = false; // the last value handed out is a list not yet entered
+    TStreamValue Scratch;   // the last value handed out
   };
+  // Who takes an entry: nothing, a published property or an own value.
+  enum class TEntryTaker { None, Property, OwnValue };
   // Where the entry being read stands, for the references it may hold.
   struct TEntryPlace {
     std::span<const TPathStep> Path; // from the component being read to the object
@@ -91,6 +99,9 @@ private:
 
   void NameRoot(TComponent* Root, const std::string& StoredName);
   void ReadProperties(TComponent* Instance);
+  // One stored entry, its name read: reads or passes over its value and hands it to ReadEntry.
+  void ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
+                       const std::string& PropPath, TStreamValue& Value);
   void ReadChildren(TComponent* Instance);
   void ReadChild(TComponent* Parent, std::uint8_t First);
   // Sets the root's published field named as Child, when Child is the root's and there is one.
@@ -110,10 +121,15 @@ private:
                     const TEntryPlace& Place);
   // An event: the root's published method of the stored name, bound to the root.
   void SetMethod(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
-  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
+  // A collection's items, read from the stream (the value's tag is FUnreadTag).
+  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
+                      const TEntryPlace& Place);
   bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
-  // Whether an entry of PropPath on Instance reaches a property or an own value that takes it.
-  bool TakesEntry(TObject* Instance, std::string_view PropPath);
+  // What an entry of PropPath on Instance reaches, found without reading its value.
+  TEntryTaker EntryTaker(TObject* Instance, std::string_view PropPath);
+  const TStreamValue& NextUnreadValue(TValueCursor& Cursor);
+  // Passes over what an own value left unread of a value in the stream.
+  void SkipUnread(TValueCursor& Cursor);
   // Sets a resolved reference; an error is one of that property's.
   void StoreReference(const TReferenceSite& Site, TObject* Instance, const TPropInfo* Prop,
                       TComponent* Target);
@@ -138,6 +154,8 @@ private:
   std::size_t FLoadedDone = 0;
   std::vector<TLocalReference> FLocalReferences;
   TDefineRequest* FDefine = nullptr;
+  // The tag of the entry's value while the value itself is still unread in the stream.
+  std::optional<std::uint8_t> FUnreadTag;
   TValueCursor* FCursor = nullptr;
   // From the component being read (at FPathBase) to the object whose entry is being read.
   TObjectPath FPath;

@@ -100,6 +100,8 @@ public:
   explicit TValueParser(TByteSource& Source) : FSource(Source) {}
 
   std::uint8_t ReadByte();
+  // The next byte, left to be read.
+  std::uint8_t PeekByte();
   std::string ReadShortString();
   // A short string as a view into the data or into the parser, valid until the next read.
   std::string_view ReadShortView();
@@ -114,6 +116,9 @@ public:
   // Passes over a value, or entries up to their end, building nothing of them: a crafted file
   // cannot make a skipped value cost more memory than a byte window.
   void SkipValue(std::uint8_t Tag);
+  // The start of a collection item whose first byte is Tag: the index that may come first,
+  // then the list tag of its entries.
+  void ReadItemStart(std::uint8_t Tag);
   void SkipEntries();
   // A record head whose first byte has been read already.
   TRecordHead ReadRecordHead(std::uint8_t First);

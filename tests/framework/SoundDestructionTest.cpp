@@ -167,7 +167,7 @@ TEST_P(UnregisteredDenyDelete, ErrorIsRaisedBeforeAnythingIsDestroyed) {
   try {
     Case.Free(Library, *Target);
     FAIL() << "no error";
-  } catch (const Exception& E) {
+  } catch (const EDestructionRefused& E) {
     EXPECT_EQ(E.Message(), "参照制約エラー");
   }
   EXPECT_EQ(Library.Shelf->ComponentCount(), 1);
@@ -263,27 +263,26 @@ TEST_P(DestructionWithoutFree, LeavesNoReferenceToTheDestroyedBook) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachWay, DestructionWithoutFree,
-    ::testing::Values(
-        TNoFreeCase{"LentBookDeleted",
-                    [](TTestRecordList& Records, TTestRecord& Referrer) {
-                      auto* Shelf = new TTestShelf(Records.Owner());
-                      auto* Book = new TTestBook(Shelf);
-                      Referrer.SetBook(Book);
-                      delete Book;
-                      EXPECT_EQ(Shelf->ComponentCount(), 0);
-                      delete Shelf;
-                    }},
-        TNoFreeCase{"ShelfInADefaultUniquePtr",
-                    [](TTestRecordList&, TTestRecord& Referrer) {
-                      auto Shelf = std::make_unique<TTestShelf>(nullptr);
-                      Referrer.SetBook(new TTestBook(Shelf.get()));
-                      ASSERT_FALSE(Referrer.Book()->Referrers().empty());
-                    }},
-        TNoFreeCase{"ShelfOutOfScope",
-                    [](TTestRecordList&, TTestRecord& Referrer) {
-                      TTestShelf Shelf(nullptr);
-                      Referrer.SetBook(new TTestBook(&Shelf));
-                    }}),
+    ::testing::Values(TNoFreeCase{"LentBookDeleted",
+                                  [](TTestRecordList& Records, TTestRecord& Referrer) {
+                                    auto* Shelf = new TTestShelf(Records.Owner());
+                                    auto* Book = new TTestBook(Shelf);
+                                    Referrer.SetBook(Book);
+                                    delete Book;
+                                    EXPECT_EQ(Shelf->ComponentCount(), 0);
+                                    delete Shelf;
+                                  }},
+                      TNoFreeCase{"ShelfInADefaultUniquePtr",
+                                  [](TTestRecordList&, TTestRecord& Referrer) {
+                                    auto Shelf = std::make_unique<TTestShelf>(nullptr);
+                                    Referrer.SetBook(new TTestBook(Shelf.get()));
+                                    ASSERT_FALSE(Referrer.Book()->Referrers().empty());
+                                  }},
+                      TNoFreeCase{"ShelfOutOfScope",
+                                  [](TTestRecordList&, TTestRecord& Referrer) {
+                                    TTestShelf Shelf(nullptr);
+                                    Referrer.SetBook(new TTestBook(&Shelf));
+                                  }}),
     [](const ::testing::TestParamInfo<TNoFreeCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DirectFrees, ARefusedFreeLeavesNoComponentInTheDestroyingState) {
@@ -300,7 +299,7 @@ TEST_F(DirectFrees, ARefusedFreeLeavesNoComponentInTheDestroyingState) {
   try {
     Holder->Free();
     FAIL() << "freed";
-  } catch (const Exception& E) {
+  } catch (const EDestructionRefused& E) {
     EXPECT_EQ(E.Message(), "参照制約エラー");
   }
   for (TComponent* Stays : std::initializer_list<TComponent*>{

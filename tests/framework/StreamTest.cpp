@@ -118,12 +118,15 @@ TEST_F(DataComponentStreams, ModuleTravelsWithEverythingItOwns) {
 TEST_F(DataComponentStreams, ModulesReadFromAFileAreFoundByTheirStoredNames) {
   const std::string File = FileName("Shelf.CBT");
   {
+    // A module of modules: it has no item class, so it takes any child.
     TOwned<TTestShelf> Shelf(new TTestShelf(nullptr));
+    Shelf->SetItemClass(nullptr);
     Shelf->SetName("Cabinet1");
     (new TTestShelf(Shelf.get()))->SetName("Inner");
     WriteDataFile(File, Shelf.get());
   }
   TOwned<TTestShelf> Read(new TTestShelf(nullptr));
+  Read->SetItemClass(nullptr);
   const std::string GeneratedName = Read->Name();
   ReadDataFile(File, Read.get());
 

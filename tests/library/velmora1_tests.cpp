@@ -245,6 +245,38 @@ TEST_F(Velmora1Test, VisitorNamesComeFromTheRootsVisitorListInOrder) {
   EXPECT_EQ(Names->Objects(0), Aoki);
 }
 
+TEST_F(Velmora1Test, TwoLibrariesInOneProcessAnswerEachForItsOwnTree) {
+  TBook* Kokoro = NewBook("Kokoro");
+  TVisitor* Aoki = NewVisitor("Aoki");
+  Lend(Kokoro, Aoki);
+  TOwned<TVelmora> Other(new TVelmora(nullptr));
+  auto* OtherBook = new TBook(new TCabinet(Other->StackRoom()));
+  OtherBook->SetBookName("Sanshiro");
+  auto* Baba = new TVisitor(Other->VisitorList());
+  Baba->SetVisitorName("Baba");
+  auto* Record = new TLendInfo(Other->LendInfoList());
+  Record->SetBook(OtherBook);
+  Record->SetVisitor(Baba);
+
+  EXPECT_FALSE(Kokoro->IsLendable());
+  EXPECT_FALSE(OtherBook->IsLendable());
+  EXPECT_EQ(Lines(*Baba->GetLentBooks()), std::vector<std::string>{"Sanshiro"});
+  EXPECT_EQ(Lines(*Aoki->GetLentBooks()), std::vector<std::string>{"Kokoro"});
+  EXPECT_EQ(Lines(*Other->VisitorList()->GetVisitorNames()), std::vector<std::string>{"Baba"});
+  EXPECT_EQ(Lines(*LibraryRoot->VisitorList()->GetVisitorNames()),
+            std::vector<std::string>{"Aoki"});
+  Record->SetBook(nullptr);
+  EXPECT_TRUE(OtherBook->IsLendable());
+  EXPECT_FALSE(Kokoro->IsLendable());
+
+  // Without any library root the queries find nothing to report.
+  FreeLibraryRoot();
+  TOwned<TBook> Loose(new TBook(nullptr));
+  EXPECT_TRUE(Loose->IsLendable());
+  TOwned<TVisitor> Alone(new TVisitor(nullptr));
+  EXPECT_EQ(Alone->GetLentBooks()->Count(), 0);
+}
+
 TEST_F(Velmora1Test, DefaultReturningDateIsTodayAtMidnightPlusFourteenDays) {
   TDateTime Due = TLendInfo::DefaultReturningDate();
   EXPECT_EQ(Due.Value, std::floor(Due.Value));

@@ -341,5 +341,38 @@ TEST_F(LibraryFilesTest, AFolderInTheWayOfAnEarlyCabinetFileFailsALongSaveNaming
   EXPECT_EQ(FileNames(), (std::vector<std::string>{"C01.CBT", "C02.CBT", "Velmora.DFM"}));
 }
 
+// Records of other classes in a module's file: each is a warning and left out, never an item.
+TEST_F(LibraryFilesTest, ACabinetFileReadsOnlyBooks) {
+  Start();
+  TCabinet* Cabinet = AddCabinet("Mixed");
+  AddBook(Cabinet, "Kokoro");
+  new TVisitor(Cabinet);
+  new TLendInfo(Cabinet);
+  new TCabinet(Cabinet);
+  Files->SaveStackRoom();
+  Recorder.Clear();
+
+  Start();
+  ASSERT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 1);
+  TComponent* Read = LibraryRoot->StackRoom()->Components(0);
+  ASSERT_EQ(Read->ComponentCount(), 1);
+  EXPECT_TRUE(Read->Components(0)->Is<TBook>());
+  const std::string Into = " に読み込めません";
+  EXPECT_EQ(Recorder.Texts(TRecordingDesktop::Kind::Dialog),
+            (std::vector<std::string>{"ｸﾗｽ TVisitor は " + Read->Name() + Into,
+                                      "ｸﾗｽ TLendInfo は " + Read->Name() + Into,
+                                      "ｸﾗｽ TCabinet は " + Read->Name() + Into}));
+}
+
+TEST_F(LibraryFilesTest, ACabinetFileOverTheLendingFileGivesWarningsAndNoRecords) {
+  SaveLibraryWithOneLending();
+  fs::copy_file(Directory / "Novels.CBT", Directory / "LendInfoList.DFM",
+                fs::copy_options::overwrite_existing);
+  Recorder.Clear();
+  Start();
+  EXPECT_EQ(LibraryRoot->LendInfoList()->ComponentCount(), 0);
+  EXPECT_FALSE(Recorder.Texts(TRecordingDesktop::Kind::Dialog).empty());
+}
+
 } // namespace
 } // namespace velmora

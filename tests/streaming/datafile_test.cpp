@@ -191,5 +191,41 @@ TEST_F(DataFileTest, RenameOntoAFolderFailsAndRemovesTheTemporaryFile) {
   EXPECT_EQ(FileNames(), TNames{"Taken.CBT"});
 }
 
+TEST_F(DataFileTest, ASecondCommitIsOurOwnErrorAfterASuccessAndAfterAFailure) {
+  fs::create_directory(PathOf("Taken.CBT"));
+  auto Cabinet = MakeWorkedExampleCabinet();
+  for (const char* Name : {"Novels.CBT", "Taken.CBT"}) {
+    TPendingDataFile File(PathOf(Name), Cabinet.get());
+    try {
+      File.Commit();
+    } catch (const EFCreateError&) {
+    }
+    try {
+      File.Commit();
+      ADD_FAILURE() << Name << " committed twice";
+    } catch (const Exception& Error) {
+      EXPECT_EQ(Error.Message(), "ﾌｧｲﾙ " + PathOf(Name) + " の書き込みは終わっています");
+    }
+  }
+  EXPECT_EQ(FileNames(), (TNames{"Novels.CBT", "Taken.CBT"}));
+}
+
+TEST_F(DataFileTest, TemporaryFilesNeverGoThroughAnExistingNameOrLink) {
+  // Links wait at every name an earlier version would have used and at the prefix itself.
+  const fs::path Outside = FDirectory.string() + ".outside";
+  std::ofstream(Outside) << "outside";
+  fs::create_symlink(Outside, PathOf(TemporaryPrefix("Novels.CBT")));
+  fs::create_symlink(Outside, PathOf(".Novels.CBT.copying"));
+  const mode_t Mask = ::umask(022);
+  WriteDataFile(PathOf("Novels.CBT"), MakeWorkedExampleCabinet().get());
+  EXPECT_EQ(::umask(Mask), 022u) << "the umask was changed";
+  EXPECT_EQ(ReadFileBytes(Outside.string()), "outside");
+  EXPECT_EQ(ReadFileBytes(PathOf("Novels.CBT")), Fixture("cabinet-worked-example.CBT"));
+  struct stat Status;
+  ASSERT_EQ(::stat(PathOf("Novels.CBT").c_str(), &Status), 0);
+  EXPECT_EQ(Status.st_mode & 07777, 0644u);
+  fs::remove(Outside);
+}
+
 } // namespace
 } // namespace velmora::streaming_test

@@ -119,6 +119,20 @@ TEST_F(StreamTest, StoredRootNameTakenByAnotherModuleGetsASuffix) {
   EXPECT_EQ(Third->Name(), "Shelf_2");
 }
 
+TEST_F(StreamTest, RootsReadUnderOneStoredNameTakeTheNextSuffixesAndStartAgainOnceFreed) {
+  const std::string File = DataFile("TCABINET", Short("TCabinet") + Short("Twin") + Hex("00 00"));
+  for (int Round = 0; Round < 2; ++Round) {
+    std::vector<TOwned<TCabinet>> Read;
+    std::vector<std::string> Names;
+    for (int I = 0; I < 4; ++I) {
+      Read.push_back(Make<TCabinet>());
+      ReadDataBytes(File, Read.back().get());
+      Names.push_back(Read.back()->Name());
+    }
+    EXPECT_EQ(Names, (std::vector<std::string>{"Twin", "Twin_1", "Twin_2", "Twin_3"})) << Round;
+  }
+}
+
 TEST_F(StreamTest, RootThatAlreadyBearsTheStoredNameKeepsIt) {
   auto Cabinet = Make<TCabinet>();
   Cabinet->SetName("SHELF");
@@ -393,14 +407,19 @@ struct TSkippedListCase {
   std::string (*Records)(const std::string& List);
 };
 
-class SkippedListTest : public StreamTest, public ::testing::WithParamInterface<TSkippedListCase> {};
+class SkippedListTest : public StreamTest,
+                        public ::testing::WithParamInterface<TSkippedListCase> {};
 
-TEST_P(SkippedListTest, IsPassedOverWithoutBuildingIt) {
+TEST_P(SkippedListTest, IsNeverBuiltWhole) {
   const std::string List = Hex("01") + std::string(16 * 1024 * 1024, '\x08') + Hex("00");
   const std::string File = DataFile("X", GetParam().Records(List));
   const long Growth = PeakGrowthInChild([&File] {
     auto Cabinet = Make<TCabinet>();
-    ReadDataBytes(File, Cabinet.get());
+    try {
+      ReadDataBytes(File, Cabinet.get());
+    } catch (const Exception&) {
+      // An own value that meets a value it cannot take ends the read; only memory counts here.
+    }
   });
   ASSERT_GE(Growth, 0);
   EXPECT_LT(Growth, static_cast<long>(File.size())) << Growth;
@@ -408,17 +427,30 @@ TEST_P(SkippedListTest, IsPassedOverWithoutBuildingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, SkippedListTest,
-    ::testing::Values(
-        TSkippedListCase{"OfAnUnknownProperty",
-                         [](const std::string& List) {
-                           return Short("TCabinet") + Short("C") + Short("Bogus") + List +
-                                  Hex("00 00");
-                         }},
-        TSkippedListCase{"InARecordOfAnUnknownClass",
-                         [](const std::string& List) {
-                           return Short("TCabinet") + Short("C") + Hex("00") + Short("TMystery") +
-                                  Short("M") + Short("Size") + List + Hex("00 00") + Hex("00");
-                         }}),
+    ::testing::Values(TSkippedListCase{"OfAnUnknownProperty",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Short("Bogus") +
+                                                List + Hex("00 00");
+                                       }},
+                      TSkippedListCase{"OfAPublishedProperty",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                                Short("TBook") + Short("B") + Short("Page") + List +
+                                                Hex("00 00") + Hex("00");
+                                       }},
+                      TSkippedListCase{"OfAnOwnValue",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                                Short("TBook") + Short("B") +
+                                                Short("Contents.Strings") + List + Hex("00 00") +
+                                                Hex("00");
+                                       }},
+                      TSkippedListCase{"InARecordOfAnUnknownClass",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                                Short("TMystery") + Short("M") + Short("Size") +
+                                                List + Hex("00 00") + Hex("00");
+                                       }}),
     [](const ::testing::TestParamInfo<TSkippedListCase>& Info) {
       return std::string(Info.param.Name);
     });
