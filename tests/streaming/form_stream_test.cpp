@@ -93,6 +93,7 @@ public:
     Log().push_back("Loaded " + Name() + (Button1 && Timer1 ? " with its fields" : ""));
   }
   void Button1Click(TObject* Sender) { Clicked.push_back(Sender); }
+  void Counted(TObject*, std::int32_t) {}
 
   TTestControl* Panel1 = nullptr;
   TTestControl* Button1 = nullptr;
@@ -117,6 +118,7 @@ const TClassInfo& TTestTimer::StaticClassInfo() {
 const TClassInfo& TTestForm::StaticClassInfo() {
   static const TClassInfo Info = TClassBuilder<TTestForm, TComponent>("TTestForm")
                                      .Method("Button1Click", &TTestForm::Button1Click)
+                                     .Method("Counted", &TTestForm::Counted)
                                      .Field("Panel1", &TTestForm::Panel1)
                                      .Field("Button1", &TTestForm::Button1)
                                      .Field("Timer1", &TTestForm::Timer1)
@@ -234,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                      Short("TTestControl") + Short("Button1") + Short("OnClick") + Hex("07") +
                          Short("Missing") + Caption + Hex("00 00"),
                      "Button1.OnClick の読み込み中のｴﾗｰ: ﾒｿｯﾄﾞ Missing が見つかりません"},
+        TBadFormCase{"HandlerOfAnotherSignature",
+                     Short("TTestControl") + Short("Button1") + Short("OnClick") + Hex("07") +
+                         Short("Counted") + Caption + Hex("00 00"),
+                     "Button1.OnClick の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨの型が正しくありません"},
         TBadFormCase{"HandlerIsNotAName",
                      Short("TTestControl") + Short("Button1") + Short("OnClick") + Hex("06") +
                          Short("Button1Click") + Caption + Hex("00 00"),
