@@ -5,6 +5,7 @@
 #include "platform/core/heap.h"
 #include "platform/core/text.h"
 #include "tools/check_command.h"
+#include "tools/convert_command.h"
 #include "tools/copy_command.h"
 #include "tools/dump_command.h"
 
@@ -44,6 +45,10 @@ const TCommand Commands[] = {
     {"copy", "DIR OUTDIR", 2, 2,
      [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
        return RunCopyCommand(Arguments[0], Arguments[1], Out, Err);
+     }},
+    {"convert", "IN OUT", 2, 2,
+     [](const TArguments& Arguments, std::ostream&, std::ostream& Err) {
+       return RunConvertCommand(Arguments[0], Arguments[1], Err);
      }},
 };
 

@@ -106,6 +106,7 @@ void TQtControlPeer::ShowAll() {
   ShowChange({TPeerChange::Checked});
   ShowChange({TPeerChange::NodesReset});
   ShowChange({TPeerChange::ActivePage});
+  ShowChange({TPeerChange::ActiveControl});
   ShowTabOrder();
   ShowVisible();
 }
@@ -234,12 +235,11 @@ bool TQtControlPeer::eventFilter(QObject* Watched, QEvent* Event) {
     return false;
   switch (Event->type()) {
   case QEvent::FocusIn: {
-    // The user moved the focus here: the control takes it, firing the previous one's OnExit.
-    const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
+    // The user moved the focus here (or activated the window where it stood): the control
+    // takes it, firing the previous one's OnExit.
     auto* Win = dynamic_cast<TWinControl*>(FControl);
-    if (Win && !Syncing() && Reason != Qt::ActiveWindowFocusReason && !Win->Focused()) {
+    if (Win && !Syncing() && !Win->Focused())
       UserInput([&] { Win->SetFocus(); });
-    }
     break;
   }
   case QEvent::ContextMenu:

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QWidget>
@@ -78,6 +79,18 @@ protected:
       F->SetBounds(F->Left(), F->Top(), Size.width() + TCustomForm::FrameWidth,
                    Size.height() + TCustomForm::FrameHeight);
     });
+  }
+
+  // The user moved the window: the form's Left and Top are where its frame stands now.
+  void moveEvent(QMoveEvent* Event) override {
+    QWidget::moveEvent(Event);
+    TCustomForm* F = Form();
+    if (!F || Placing)
+      return;
+    const QPoint Frame = pos();
+    if (Frame.x() == F->Left() && Frame.y() == F->Top())
+      return;
+    UserInput([&] { F->SetBounds(Frame.x(), Frame.y(), F->Width(), F->Height()); });
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 namespace velmora {
@@ -51,6 +52,12 @@ void TQtScreen::RunModal(TCustomForm& Form) {
   // Qt takes a modality change only while the window is hidden.
   Window.hide();
   Window.setWindowModality(Qt::ApplicationModal);
+  // The window stands over the one it was opened from.
+  QWidget* Opener = QApplication::activeWindow();
+  if (Opener && Opener != &Window) {
+    Window.winId();
+    Window.windowHandle()->setTransientParent(Opener->windowHandle());
+  }
   Window.show();
   Window.raise();
   Window.activateWindow();

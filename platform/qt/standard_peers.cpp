@@ -152,10 +152,19 @@ private:
   QPlainTextEdit& FEdit;
 };
 
+// A radio button takes a click anywhere on it, not only on its mark and caption.
+class TRadioButtonWidget : public QRadioButton {
+public:
+  using QRadioButton::QRadioButton;
+
+protected:
+  bool hitButton(const QPoint& Pos) const override { return rect().contains(Pos); }
+};
+
 class TRadioButtonPeer : public TQtControlPeer {
 public:
   TRadioButtonPeer(TRadioButton& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new QRadioButton(Parent)),
+      : TQtControlPeer(Control, new TRadioButtonWidget(Parent)),
         FButton(*static_cast<QRadioButton*>(Widget())) {
     // The control unchecks the siblings itself.
     FButton.setAutoExclusive(false);

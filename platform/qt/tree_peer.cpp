@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeView>
+#include <vector>
 
 namespace velmora {
 
@@ -67,25 +68,30 @@ private:
     UserInput([&] { Tree().UserExpand(Node, Expanded); });
   }
 
-  // Opens the nodes the control has expanded and closes the others; a tree opened or closed
-  // throughout takes Qt's one-call path.
+  // Opens the nodes the control has expanded and closes the others, touching only the nodes Qt
+  // shows otherwise: the notice of a node the user just opened or closed costs one pass over
+  // the nodes and no relayout. Many nodes opened or all closed take Qt's one-call paths.
   void ShowExpansion() {
     const TTreeNodes& Nodes = *Tree().Items();
     bool AllOpen = true, AllClosed = true;
-    for (TTreeNode* Node = Nodes.GetFirstNode(); Node && (AllOpen || AllClosed);
-         Node = Node->GetNext())
-      if (Node->HasChildren())
-        (Node->Expanded() ? AllClosed : AllOpen) = false;
-    if (AllOpen) {
-      FView.expandAll();
-      return;
+    std::vector<TTreeNode*> Differing;
+    for (TTreeNode* Node = Nodes.GetFirstNode(); Node; Node = Node->GetNext()) {
+      if (!Node->HasChildren())
+        continue;
+      (Node->Expanded() ? AllClosed : AllOpen) = false;
+      if (FView.isExpanded(FModel->IndexOf(Node)) != Node->Expanded())
+        Differing.push_back(Node);
     }
-    FView.collapseAll();
-    if (AllClosed)
+    if (Differing.empty())
       return;
-    for (TTreeNode* Node = Nodes.GetFirstNode(); Node; Node = Node->GetNext())
-      if (Node->HasChildren() && Node->Expanded())
-        FView.setExpanded(FModel->IndexOf(Node), true);
+    if (AllClosed) {
+      FView.collapseAll();
+    } else if (AllOpen && Differing.size() > ManyNodes) {
+      FView.expandAll();
+    } else {
+      for (TTreeNode* Node : Differing)
+        FView.setExpanded(FModel->IndexOf(Node), Node->Expanded());
+    }
   }
 
   void ShowSelected() {
@@ -102,6 +108,8 @@ private:
 
   QTreeView& FView;
   TTreeModel* FModel;
+  // More nodes than this to open at once: Qt lays the whole tree out once instead.
+  static constexpr std::size_t ManyNodes = 16;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/exceptions.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -74,47 +75,287 @@ std::string CurrencyText(Currency Amount) {
   return Fraction.empty() ? Text : Text + "." + Fraction;
 }
 
+// The shortest text of a double, with ".0" behind a whole number written in digits alone.
+std::string DoubleText(double Number) {
+  char Buffer[64];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Number);
+  std::string Text(Buffer, Result.ptr);
+  if (Text.find_first_not_of("-0123456789") == std::string::npos)
+    Text += ".0";
+  return Text;
+}
+
+// Whether Text is what DoubleText gives for some double.
+std::optional<double> ShortestDoubleOf(std::string_view Text) {
+  double Number = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
+  if (Error != std::errc{} || End != Text.data() + Text.size() || DoubleText(Number) != Text)
+    return std::nullopt;
+  return Number;
+}
+
+// A natural number of any size, little-endian limbs of 32 bits, no leading zero limb.
+class TNatural {
+public:
+  explicit TNatural(std::uint32_t Value = 0) {
+    if (Value != 0)
+      FLimbs.push_back(Value);
+  }
+
+  bool IsZero() const { return FLimbs.empty(); }
+  int BitLength() const {
+    if (FLimbs.empty())
+      return 0;
+    return static_cast<int>(32 * FLimbs.size()) - std::countl_zero(FLimbs.back());
+  }
+
+  void MultiplyAdd(std::uint32_t Factor, std::uint32_t Addend) {
+    std::uint64_t Carry = Addend;
+    for (std::uint32_t& Limb : FLimbs) {
+      const std::uint64_t Product = std::uint64_t(Limb) * Factor + Carry;
+      Limb = static_cast<std::uint32_t>(Product);
+      Carry = Product >> 32;
+    }
+    if (Carry != 0)
+      FLimbs.push_back(static_cast<std::uint32_t>(Carry));
+  }
+
+  void MultiplyByPowerOf10(int Exponent) {
+    for (; Exponent >= 9; Exponent -= 9)
+      MultiplyAdd(1000000000, 0);
+    std::uint32_t Rest = 1;
+    for (; Exponent > 0; --Exponent)
+      Rest *= 10;
+    MultiplyAdd(Rest, 0);
+  }
+
+  void ShiftLeft(int Bits) {
+    if (FLimbs.empty() || Bits == 0)
+      return;
+    FLimbs.insert(FLimbs.begin(), static_cast<std::size_t>(Bits / 32), 0);
+    if (const int Part = Bits % 32; Part != 0) {
+      std::uint32_t Carry = 0;
+      for (std::uint32_t& Limb : FLimbs) {
+        const std::uint32_t Next = Limb >> (32 - Part);
+        Limb = Limb << Part | Carry;
+        Carry = Next;
+      }
+      if (Carry != 0)
+        FLimbs.push_back(Carry);
+    }
+  }
+
+  void ShiftRightOne() {
+    for (std::size_t I = 0; I < FLimbs.size(); ++I)
+      FLimbs[I] = FLimbs[I] >> 1 | (I + 1 < FLimbs.size() ? FLimbs[I + 1] << 31 : 0);
+    Trim();
+  }
+
+  friend bool operator>=(const TNatural& A, const TNatural& B) {
+    if (A.FLimbs.size() != B.FLimbs.size())
+      return A.FLimbs.size() > B.FLimbs.size();
+    for (std::size_t I = A.FLimbs.size(); I > 0; --I)
+      if (A.FLimbs[I - 1] != B.FLimbs[I - 1])
+        return A.FLimbs[I - 1] > B.FLimbs[I - 1];
+    return true;
+  }
+
+  // Subtracts B, which is not greater.
+  void Subtract(const TNatural& B) {
+    std::int64_t Borrow = 0;
+    for (std::size_t I = 0; I < FLimbs.size(); ++I) {
+      std::int64_t Difference =
+          std::int64_t(FLimbs[I]) - (I < B.FLimbs.size() ? B.FLimbs[I] : 0) - Borrow;
+      Borrow = Difference < 0;
+      FLimbs[I] = static_cast<std::uint32_t>(Difference + (Borrow << 32));
+    }
+    Trim();
+  }
+
+private:
+  void Trim() {
+    while (!FLimbs.empty() && FLimbs.back() == 0)
+      FLimbs.pop_back();
+  }
+
+  std::vector<std::uint32_t> FLimbs;
+};
+
+struct TDecimal {
+  bool Negative = false;
+  std::string Digits; // without leading zeros; empty for zero
+  long Exponent = 0;  // the value is Digits * 10^Exponent
+};
+
+// "-12.5e-3" and the like: digits, an optional fraction, an optional exponent.
+std::optional<TDecimal> ParseDecimal(std::string_view Text) {
+  TDecimal Number;
+  std::size_t At = 0;
+  auto IsDigitAt = [&](std::size_t I) {
+    return I < Text.size() && Text[I] >= '0' && Text[I] <= '9';
+  };
+  if (At < Text.size() && Text[At] == '-') {
+    Number.Negative = true;
+    ++At;
+  }
+  if (!IsDigitAt(At))
+    return std::nullopt;
+  for (; IsDigitAt(At); ++At)
+    Number.Digits += Text[At];
+  if (At < Text.size() && Text[At] == '.') {
+    ++At;
+    if (!IsDigitAt(At))
+      return std::nullopt;
+    for (; IsDigitAt(At); ++At, --Number.Exponent)
+      Number.Digits += Text[At];
+  }
+  if (At < Text.size() && (Text[At] == 'e' || Text[At] == 'E')) {
+    ++At;
+    bool NegativeExponent = false;
+    if (At < Text.size() && (Text[At] == '+' || Text[At] == '-'))
+      NegativeExponent = Text[At++] == '-';
+    if (!IsDigitAt(At))
+      return std::nullopt;
+    long Exponent = 0;
+    for (; IsDigitAt(At); ++At)
+      Exponent = std::min(Exponent * 10 + (Text[At] - '0'), 100000L);
+    Number.Exponent += NegativeExponent ? -Exponent : Exponent;
+  }
+  if (At != Text.size())
+    return std::nullopt;
+  const std::size_t First = Number.Digits.find_first_not_of('0');
+  Number.Digits.erase(0, First == std::string::npos ? Number.Digits.size() : First);
+  // Every extended and every midpoint between two of them has fewer significant digits than
+  // this; the digits beyond it only tell whether the number lies above what is kept, which a
+  // final 1 says as well. So a text of any length costs no more than this to round.
+  constexpr std::size_t MaxDigits = 12000;
+  if (Number.Digits.size() > MaxDigits) {
+    const bool Above = Number.Digits.find_first_not_of('0', MaxDigits) != std::string::npos;
+    Number.Exponent += static_cast<long>(Number.Digits.size() - MaxDigits);
+    Number.Digits.resize(MaxDigits);
+    if (Above) {
+      Number.Digits += '1';
+      --Number.Exponent;
+    }
+  }
+  return Number;
+}
+
+constexpr int ExponentBias = 16383;
+constexpr int MaxBiased = 0x7FFF;
+// The weight of the lowest significand bit of the denormals.
+constexpr int DenormalLowBit = 1 - ExponentBias - 63;
+
+Extended80 Signed(bool Negative, std::uint64_t Significand, int Biased) {
+  return {Significand, static_cast<std::uint16_t>((Negative ? 0x8000 : 0) | Biased)};
+}
+
+// The extended nearest to the number, a tie to even.
+Extended80 NearestExtended(const TDecimal& Number) {
+  const long Digits = static_cast<long>(Number.Digits.size());
+  if (Digits == 0)
+    return Signed(Number.Negative, 0, 0);
+  // Far beyond the largest extended (about 1.19e4932), or below half the smallest denormal
+  // (about 3.6e-4951).
+  if (Digits + Number.Exponent > 4934)
+    return Signed(Number.Negative, std::uint64_t(1) << 63, MaxBiased);
+  if (Digits + Number.Exponent < -4952)
+    return Signed(Number.Negative, 0, 0);
+
+  TNatural Numerator, Denominator(1);
+  for (char Digit : Number.Digits)
+    Numerator.MultiplyAdd(10, static_cast<std::uint32_t>(Digit - '0'));
+  if (Number.Exponent > 0)
+    Numerator.MultiplyByPowerOf10(static_cast<int>(Number.Exponent));
+  else
+    Denominator.MultiplyByPowerOf10(static_cast<int>(-Number.Exponent));
+
+  // Scale by 2^Shift so that the quotient has 66 or 67 bits, then divide bit by bit.
+  constexpr int QuotientBits = 67;
+  const int Shift = QuotientBits - 1 - (Numerator.BitLength() - Denominator.BitLength());
+  if (Shift > 0)
+    Numerator.ShiftLeft(Shift);
+  else
+    Denominator.ShiftLeft(-Shift);
+  Denominator.ShiftLeft(QuotientBits - 1);
+  unsigned __int128 Quotient = 0;
+  for (int Bit = QuotientBits - 1; Bit >= 0; --Bit, Denominator.ShiftRightOne()) {
+    if (Numerator >= Denominator) {
+      Numerator.Subtract(Denominator);
+      Quotient |= static_cast<unsigned __int128>(1) << Bit;
+    }
+  }
+  const bool Sticky = !Numerator.IsZero();
+  const int Length = 128 - (static_cast<std::uint64_t>(Quotient >> 64) != 0
+                                ? std::countl_zero(static_cast<std::uint64_t>(Quotient >> 64))
+                                : 64 + std::countl_zero(static_cast<std::uint64_t>(Quotient)));
+
+  // The quotient's bit i weighs 2^(i - Shift).
+  int Biased = Length - 1 - Shift + ExponentBias;
+  const int Dropped = Biased >= 1 ? Length - 64 : Shift + DenormalLowBit;
+  if (Dropped > 100)
+    return Signed(Number.Negative, 0, 0);
+  unsigned __int128 Kept = Quotient >> Dropped;
+  const unsigned __int128 Rest = Quotient & ((static_cast<unsigned __int128>(1) << Dropped) - 1);
+  const unsigned __int128 Half = static_cast<unsigned __int128>(1) << (Dropped - 1);
+  if (Rest > Half || (Rest == Half && (Sticky || (Kept & 1))))
+    ++Kept;
+  if (Biased >= 1) {
+    if (Kept >> 64) {
+      Kept >>= 1;
+      ++Biased;
+    }
+    if (Biased >= MaxBiased)
+      return Signed(Number.Negative, std::uint64_t(1) << 63, MaxBiased);
+  } else {
+    Biased = Kept >> 63 ? 1 : 0;
+  }
+  return Signed(Number.Negative, static_cast<std::uint64_t>(Kept), Biased);
+}
+
 } // namespace
 
-// A decimal number that reads back as exactly this value: the shortest form of a double when
-// the value is one, the amount when it is a Currency amount, the exact expansion otherwise.
 std::string FloatText(const Extended80& Value) {
   const bool Negative = Value.SignExponent & 0x8000;
   const int Biased = Value.SignExponent & 0x7FFF;
-  if (Biased == 0x7FFF) {
+  if (Biased == MaxBiased) {
     if ((Value.Significand << 1) != 0)
       return "NAN";
     return Negative ? "-INF" : "INF";
   }
-  double Number = Value.ToDouble();
-  if (Extended80::FromDouble(Number) == Value) {
-    char Buffer[64];
-    auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Number);
-    return std::string(Buffer, Result.ptr);
-  }
+  const double Number = Value.ToDouble();
+  if (Extended80::FromDouble(Number) == Value)
+    return DoubleText(Number);
+  std::string Text;
   try {
-    Currency Amount = Value.ToCurrency();
+    const Currency Amount = Value.ToCurrency();
     if (Extended80::FromCurrency(Amount) == Value)
-      return CurrencyText(Amount);
+      Text = CurrencyText(Amount);
   } catch (const EConvertError&) {
     // Outside the range of Currency: the exact expansion below.
   }
-  int Exponent = (Biased == 0 ? 1 : Biased) - 16383 - 63;
-  return (Negative ? "-" : "") + ExactDecimal(Value.Significand, Exponent);
+  if (Text.empty()) {
+    const int Exponent = (Biased == 0 ? 1 : Biased) - ExponentBias - 63;
+    Text = (Negative ? "-" : "") + ExactDecimal(Value.Significand, Exponent);
+  }
+  if (Text.find('.') == std::string::npos)
+    Text += ".0";
+  if (ShortestDoubleOf(Text))
+    Text += '0';
+  return Text;
 }
 
 std::optional<Extended80> ParseFloatText(std::string_view Text) {
-  if (Text == "INF" || Text == "-INF" || Text == "NAN") {
-    const double Special = Text == "NAN"   ? std::numeric_limits<double>::quiet_NaN()
-                           : Text == "INF" ? std::numeric_limits<double>::infinity()
-                                           : -std::numeric_limits<double>::infinity();
-    return Extended80::FromDouble(Special);
-  }
-  double Number = 0;
-  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
-  if (Error != std::errc{} || End != Text.data() + Text.size())
+  if (Text == "NAN")
+    return Extended80::FromDouble(std::numeric_limits<double>::quiet_NaN());
+  if (Text == "INF" || Text == "-INF")
+    return Signed(Text[0] == '-', std::uint64_t(1) << 63, MaxBiased);
+  const std::optional<TDecimal> Number = ParseDecimal(Text);
+  if (!Number)
     return std::nullopt;
-  return Extended80::FromDouble(Number);
+  if (const std::optional<double> Shortest = ShortestDoubleOf(Text))
+    return Extended80::FromDouble(*Shortest);
+  return NearestExtended(*Number);
 }
 
 } // namespace velmora

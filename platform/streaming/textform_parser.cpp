@@ -69,6 +69,9 @@ public:
 
   // The root record and nothing but blanks after it; returns the root's class name.
   std::string Root() {
+    // The byte order mark some editors put in front of UTF-8 text is no character of it.
+    if (FText.starts_with("\xEF\xBB\xBF"))
+      FAt = 3;
     SkipBlanks();
     std::string ClassName = Record();
     SkipBlanks();
@@ -214,7 +217,11 @@ private:
       if (Flags & ffChildPos)
         TaggedInteger(FSink, Position);
     }
-    Name(ClassName, ClassPlace);
+    // A record's first byte from 0xF0 up announces flags, so no class name's length is one.
+    const std::string ClassBytes = Encoded(ClassName, ClassPlace);
+    if (ClassBytes.size() >= 0xF0)
+      FailAt(ClassPlace, "a class name holds at most 239 bytes");
+    ShortString(ClassBytes, ClassPlace);
     Name(ObjectName, FirstPlace);
     Body();
     return std::string(ClassName);

@@ -4,7 +4,7 @@
 // prints, and the form files written by hand in the same form. Values take the encoding the
 // stream writer chooses (the smallest integer tag, tag 6 or 12 by the string's length, tags 8,
 // 9 and 13 for False, True and nil), so the text of a file this system wrote parses back to the
-// very same bytes.
+// very same bytes. A UTF-8 byte order mark in front of the text is passed over.
 
 #include "platform/core/exceptions.h"
 

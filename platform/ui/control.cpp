@@ -325,8 +325,8 @@ void TWinControl::AlignControls() {
         static_cast<TWinControl*>(C)->AlignControls();
     }
   };
-  for (TAlign Align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
-                       TAlign::alClient})
+  for (TAlign Align :
+       {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient})
     Place(Align);
 }
 

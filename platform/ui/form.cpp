@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/classes/filer.h"
+#include "platform/classes/lookup.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/reader.h"
 #include "platform/ui/application.h"
@@ -45,9 +46,14 @@ const TClassInfo& TCustomForm::StaticClassInfo() {
 TCustomForm::TCustomForm(TComponent* Owner) : TWinControl(Owner) {
   // A form is created hidden; the flag alone, for no screen knows the form yet.
   TControl::SetVisible(false);
+  // Known to the global lookup by name, so a second form of a class reads under a name of its
+  // own and references from other roots find it.
+  AddScreenForm(this);
 }
 
-TCustomForm::~TCustomForm() = default;
+TCustomForm::~TCustomForm() {
+  RemoveScreenForm(this);
+}
 
 void TCustomForm::DefineProperties(TFiler& Filer) {
   TWinControl::DefineProperties(Filer);

@@ -44,8 +44,9 @@ public:
 };
 
 // One column or one row of a grid as a string list: Count is the grid's row or column count;
-// writing a text writes the cell. Add and Insert are refused (EListError); Clear empties the
-// cells; Assign sets the cells from the start and empties the rest.
+// writing a text writes the cell. Add, Insert and Delete are refused (EListError); Clear empties
+// the cells; Assign sets the cells from the start and empties the rest (texts beyond the count
+// have no cell and are not taken). A column or row the grid has lost since counts 0.
 class TGridStrings : public TStrings {
   VELMORA_CLASS(TGridStrings)
 public:

@@ -62,12 +62,13 @@ TPopupMenu::TPopupMenu(TComponent* Owner) : TMenu(Owner) {}
 
 const TClassInfo& TMenuItem::StaticClassInfo() {
   using C = TMenuItem;
-  static const TClassInfo Info = TClassBuilder<C, TMenu>("TMenuItem")
-                                     .Property("Caption", &C::Caption, &C::SetCaption)
-                                     .Property("Enabled", &C::Enabled, &C::SetEnabled, {.Default = 1})
-                                     .Property("Visible", &C::Visible, &C::SetVisible, {.Default = 1})
-                                     .Property("OnClick", &C::OnClick, &C::SetOnClick)
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<C, TMenu>("TMenuItem")
+          .Property("Caption", &C::Caption, &C::SetCaption)
+          .Property("Enabled", &C::Enabled, &C::SetEnabled, {.Default = 1})
+          .Property("Visible", &C::Visible, &C::SetVisible, {.Default = 1})
+          .Property("OnClick", &C::OnClick, &C::SetOnClick)
+          .Build();
   return Info;
 }
 

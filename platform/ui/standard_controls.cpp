@@ -18,8 +18,8 @@ const TTypeInfo* TTypeInfoOf<TImeMode>::Get() {
 }
 
 const TTypeInfo* TTypeInfoOf<TScrollStyle>::Get() {
-  static const TTypeInfo Info = TTypeInfo::Enumeration(
-      "TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+  static const TTypeInfo Info =
+      TTypeInfo::Enumeration("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
   return &Info;
 }
 

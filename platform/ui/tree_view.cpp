@@ -163,11 +163,13 @@ TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, const std::string& Text
   TTreeNode* Added = Node.get();
   Siblings.push_back(std::move(Node));
   ++FCount;
-  // A node that comes last of all in the numbering (a tree built top to bottom, child by child)
-  // extends the numbering instead of voiding it.
-  bool Last = FFlatValid;
-  for (const TTreeNode* Up = Parent; Last && Up; Up = Up->FParent)
-    Last = Up->FIndex + 1 == static_cast<int>(SiblingsOf(Up->FParent).size());
+  // A node that comes last of all in the numbering extends it instead of voiding it: so a tree
+  // built top to bottom, child by child, is numbered once. That is the case when the node that
+  // was last lies within Parent's subtree.
+  bool Last = FFlatValid && !Parent;
+  if (FFlatValid && Parent)
+    for (const TTreeNode* Up = FFlat.back(); Up && !Last; Up = Up->FParent)
+      Last = Up == Parent;
   if (Last) {
     Added->FAbsoluteIndex = static_cast<int>(FFlat.size());
     FFlat.push_back(Added);

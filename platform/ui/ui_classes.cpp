@@ -12,13 +12,13 @@
 namespace velmora {
 
 void RegisterUiClasses() {
-  RegisterClasses({ClassOf<TControl>(),     ClassOf<TWinControl>(),   ClassOf<TCustomForm>(),
-                   ClassOf<TForm>(),        ClassOf<TButton>(),       ClassOf<TLabel>(),
-                   ClassOf<TEdit>(),        ClassOf<TMemo>(),         ClassOf<TRadioButton>(),
-                   ClassOf<TPanel>(),       ClassOf<TSplitter>(),     ClassOf<TPageControl>(),
-                   ClassOf<TTabSheet>(),    ClassOf<TStringGrid>(),   ClassOf<TListBox>(),
-                   ClassOf<TComboBox>(),    ClassOf<TFileListBox>(),  ClassOf<TTreeView>(),
-                   ClassOf<TMenu>(),        ClassOf<TPopupMenu>(),    ClassOf<TMenuItem>()});
+  RegisterClasses({ClassOf<TControl>(), ClassOf<TWinControl>(), ClassOf<TCustomForm>(),
+                   ClassOf<TForm>(), ClassOf<TButton>(), ClassOf<TLabel>(), ClassOf<TEdit>(),
+                   ClassOf<TMemo>(), ClassOf<TRadioButton>(), ClassOf<TPanel>(),
+                   ClassOf<TSplitter>(), ClassOf<TPageControl>(), ClassOf<TTabSheet>(),
+                   ClassOf<TMenu>(), ClassOf<TPopupMenu>(), ClassOf<TMenuItem>()});
+  RegisterClasses({ClassOf<TStringGrid>(), ClassOf<TCustomListBox>(), ClassOf<TListBox>(),
+                   ClassOf<TComboBox>(), ClassOf<TFileListBox>(), ClassOf<TTreeView>()});
 }
 
 } // namespace velmora

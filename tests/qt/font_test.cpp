@@ -1,13 +1,17 @@
 #include "platform/qt/font.h"
 
 #include "qt_test_screen.h"
+#include "test_forms.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QRawFont>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -71,6 +75,23 @@ TEST(FormFont, JapaneseTextRendersWithTheStandInsGlyphsNotBoxes) {
   EXPECT_EQ(Picture, Rendered(StandIn, Shelf));
   QImage Blank(Picture.size(), Picture.format());
   Blank.fill(Qt::white);
+  EXPECT_NE(Picture, Blank);
+}
+
+TEST(FormFont, AFormsJapaneseCaptionsShowInTheStandIn) {
+  TQtScreen& Screen = TestScreen();
+  TOwned<TControlsForm> Form = ReadTestForm<TControlsForm>();
+  Form->Label1->SetCaption("蔵書");
+  Form->Show();
+  auto* Label = WidgetOf<QLabel>(*Form->Label1);
+  EXPECT_EQ(QFontInfo(Label->font()).family(), Screen.FontStandIn());
+  EXPECT_EQ(Label->font().pixelSize(), FormFontPixels);
+
+  // The label's picture holds the stand-in's glyphs for its text.
+  const QImage Picture = Label->grab().toImage();
+  SaveShot(*TQtScreen::WindowOf(*Form), "japanese-form");
+  QImage Blank(Picture.size(), Picture.format());
+  Blank.fill(Label->palette().color(QPalette::Window));
   EXPECT_NE(Picture, Blank);
 }
 

@@ -1,5 +1,7 @@
 #include "qt_test_screen.h"
 
+#include "platform/ui/ui_classes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,15 +13,34 @@
 
 namespace velmora::test {
 
+namespace {
+
+TQtScreen* MadeScreen = nullptr;
+
+// The screen goes once every test has run, and Qt with it, so nothing of Qt's is left behind.
+class TScreenEnvironment : public ::testing::Environment {
+public:
+  void TearDown() override {
+    delete MadeScreen;
+    MadeScreen = nullptr;
+  }
+};
+
+[[maybe_unused]] const ::testing::Environment* const ScreenEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TScreenEnvironment);
+
+} // namespace
+
 TQtScreen& TestScreen() {
   static int Argc = 1;
   static char Name[] = "qt_tests";
   static char* Argv[] = {Name, nullptr};
-  static TQtScreen* Screen = [] {
+  if (!MadeScreen) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new TQtScreen(Argc, Argv);
-  }();
-  return *Screen;
+    RegisterUiClasses();
+    MadeScreen = new TQtScreen(Argc, Argv);
+  }
+  return *MadeScreen;
 }
 
 void OnNextModal(std::function<void(QWidget& Modal)> Action) {

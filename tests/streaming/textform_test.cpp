@@ -30,8 +30,8 @@ TEST_F(StreamTest, TextFormOfTheWorkedExample) {
             "  CabinetName = 'Novels'\n"
             "  object N66666666777788889999AAAAAAAAAAAA: TBook\n"
             "    BookName = '星'\n"
-            "    Price = 1500\n"
-            "    PurchasedDate = 45383\n"
+            "    Price = 1500.0\n"
+            "    PurchasedDate = 45383.0\n"
             "    RegistrationNo = 1\n"
             "    Page = 320\n"
             "    LendCount = 0\n"
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TTextCase{"Integer", Hex("04 00 00 00 80"), "-2147483648"},
         TTextCase{"Amount", Float(Extended80::FromCurrency(Currency::FromCount(15000001))),
-                  "1500.0001"},
+                  "1500.00010"},
         TTextCase{"Double", Float(Extended80::FromDouble(0.1)), "0.1"},
         TTextCase{"Negative", Float(Extended80::FromDouble(-2.5)), "-2.5"},
         TTextCase{"BeyondDouble", Hex("05 01 00 00 00 00 00 00 80 FF 3F"),

@@ -62,9 +62,9 @@ TEST_F(FormTest, EveryControlKindLoadsWithItsPropertiesParentsEventsAndFields) {
   std::vector<std::string> TabNames;
   for (TWinControl* Control : Form->TabList())
     TabNames.push_back(Control->Name());
-  EXPECT_EQ(TabNames, (std::vector<std::string>{"Edit1", "PageControl1", "OKBtn", "CancelBtn",
-                                                "Memo1", "Panel1", "ListBox1", "ComboBox1",
-                                                "FileListBox1"}));
+  EXPECT_EQ(TabNames,
+            (std::vector<std::string>{"Edit1", "PageControl1", "OKBtn", "CancelBtn", "Memo1",
+                                      "Panel1", "ListBox1", "ComboBox1", "FileListBox1"}));
 
   // Events bound by handler name; none fired while reading but OnCreate.
   ASSERT_TRUE(Form->OKBtn->OnClick().Assigned());
@@ -106,6 +106,43 @@ TEST_F(FormTest, AnUnknownClassOrHandlerIsAReadWarningAndTheFormStillOpens) {
   EXPECT_EQ(Form->Button1->Caption(), "still here");
   Form->Button1->Click();
   EXPECT_EQ(Form->Clicks, 1);
+}
+
+// Designed at 120 pixels per inch: the client area, the controls and the fonts follow the
+// screen's density by screen / designed; the form's own place on the screen stays.
+TEST_F(FormTest, AScaledFormFollowsTheScreensPixelDensity) {
+  const struct {
+    int ScreenDensity;
+    std::int32_t ClientWidth, ClientHeight, ButtonLeft, ButtonWidth, FontHeight;
+  } Cases[] = {
+      {120, 500, 200, 100, 75, -15}, {96, 400, 160, 80, 60, -12}, {144, 600, 240, 120, 90, -18}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ScreenDensity);
+    Desk.SetPixelsPerInch(Case.ScreenDensity);
+    TOwned<TScaledForm> Form(new TScaledForm(nullptr));
+    EXPECT_EQ(Form->Left(), 89);
+    EXPECT_EQ(Form->Top(), 177);
+    EXPECT_EQ(Form->ClientWidth(), Case.ClientWidth);
+    EXPECT_EQ(Form->ClientHeight(), Case.ClientHeight);
+    EXPECT_EQ(Form->OKBtn->Left(), Case.ButtonLeft);
+    EXPECT_EQ(Form->OKBtn->Width(), Case.ButtonWidth);
+    EXPECT_EQ(Form->Font()->Height(), Case.FontHeight);
+    EXPECT_EQ(Form->PixelsPerInch(), Case.ScreenDensity);
+  }
+}
+
+TEST_F(FormTest, AFormCentredOnTheScreenIsPlacedWhenShown) {
+  TOwned<TEveryControlForm> Centred(new TEveryControlForm(nullptr));
+  TOwned<TScaledForm> Designed(new TScaledForm(nullptr));
+  Centred->Show();
+  Designed->Show();
+  EXPECT_EQ(Centred->Left(), (Desk.Width() - 400) / 2);
+  EXPECT_EQ(Centred->Top(), (Desk.Height() - 300) / 2);
+  EXPECT_EQ(Designed->Left(), 89);
+  EXPECT_TRUE(Desk.IsShown(*Centred));
+  Centred->Close(); // not modal, not the main form: hidden
+  EXPECT_FALSE(Centred->Visible());
+  EXPECT_FALSE(Desk.IsShown(*Centred));
 }
 
 } // namespace

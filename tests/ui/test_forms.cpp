@@ -6,6 +6,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/ui/ui_classes.h"
 #include "probe_form.form.h"
+#include "scaled_form.form.h"
 
 namespace velmora::ui_test {
 
@@ -140,6 +141,16 @@ TProbeForm::TProbeForm(TComponent* Owner) : TForm(Owner) {
 void TProbeForm::Loaded() {
   TLoadProbe::Order.push_back(Name());
   TForm::Loaded();
+}
+
+const TClassInfo& TScaledForm::StaticClassInfo() {
+  static const TClassInfo Info =
+      TClassBuilder<TScaledForm, TForm>("TScaledForm").Field("OKBtn", &TScaledForm::OKBtn).Build();
+  return Info;
+}
+
+TScaledForm::TScaledForm(TComponent* Owner) : TForm(Owner) {
+  ReadForm(FormResource_TScaledForm());
 }
 
 UiTest::UiTest() {

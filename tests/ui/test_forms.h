@@ -94,6 +94,14 @@ public:
   void Loaded() override;
 };
 
+// A form designed at 120 pixels per inch and scaled to the screen's density.
+class TScaledForm : public TForm {
+  VELMORA_CLASS(TScaledForm)
+public:
+  explicit TScaledForm(TComponent* Owner);
+  TButton* OKBtn = nullptr;
+};
+
 // Registers the ui classes and the test classes; every test runs under a scripted desktop
 // whose failures are test failures.
 class UiTest : public ::testing::Test {
