@@ -109,7 +109,7 @@ void TInspectForm::RebuildTree(TComponent* Select) {
   Nodes.BeginUpdate();
   try {
     Nodes.Clear();
-    FParentTreeShown = ParentTree->Checked();
+    FParentTreeShown = !OwnerTree->Checked();
     if (FRoot)
       AddChildNodes(Nodes.AddObject(nullptr, NodeText(FRoot), FRoot), FRoot);
     if (Select) {
