@@ -138,6 +138,7 @@ TEST_F(ExplorerOnScreen, WindowShowsTheLibraryTreeExpandedAndTheRootsLines) {
   QWidget& Shown = WindowWidget();
   EXPECT_TRUE(Shown.isVisible());
   EXPECT_EQ(Shown.windowTitle(), "Object Explorer");
+  EXPECT_EQ(Shown.pos(), QPoint(1, 1)) << "at its designed place, the top-left corner";
 
   const QStringList Expected = {"TVelmora: ",
                                 Text("TLendInfoList: " + LibraryRoot->LendInfoList()->Name()),
