@@ -65,7 +65,6 @@ const TClassInfo& TItem::StaticClassInfo() {
   return Info;
 }
 
-
 // The module the global references point into; the lookup answers it by name.
 TModule* Targets = nullptr;
 

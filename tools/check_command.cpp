@@ -1,11 +1,11 @@
 #include "tools/check_command.h"
 
 #include "library/Velmora1.h"
+#include "persistence/cabinet_files.h"
+#include "persistence/paths.h"
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
-#include "persistence/cabinet_files.h"
-#include "persistence/paths.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "tools/printable_text.h"

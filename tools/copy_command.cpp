@@ -95,8 +95,8 @@ int RunCopyCommand(const std::string& Directory, const std::string& OutDirectory
     if (!Library.Files().FreshStartDone())
       return 0;
     Out << "no " << RootFileName << " in " << Printable(Directory)
-        << ": none copied, and the program would start a new library in "
-        << Printable(OutDirectory) << " too\n";
+        << ": none copied, and the program would start a new library in " << Printable(OutDirectory)
+        << " too\n";
     return 0;
   } catch (const EInspectionError& Failure) {
     Err << InspectionErrorText(Directory, Failure) << '\n';

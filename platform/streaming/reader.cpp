@@ -253,8 +253,7 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   }
 }
 
-TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance,
-                                                     std::string_view PropPath) {
+TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::string_view PropPath) {
   TObject* Object = Instance;
   std::string_view Rest = PropPath;
   for (std::size_t Dot = Rest.find('.'); Dot != std::string_view::npos; Dot = Rest.find('.')) {

@@ -263,27 +263,26 @@ TEST_P(DestructionWithoutFree, LeavesNoReferenceToTheDestroyedBook) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachWay, DestructionWithoutFree,
-    ::testing::Values(
-        TNoFreeCase{"LentBookDeleted",
-                    [](TTestRecordList& Records, TTestRecord& Referrer) {
-                      auto* Shelf = new TTestShelf(Records.Owner());
-                      auto* Book = new TTestBook(Shelf);
-                      Referrer.SetBook(Book);
-                      delete Book;
-                      EXPECT_EQ(Shelf->ComponentCount(), 0);
-                      delete Shelf;
-                    }},
-        TNoFreeCase{"ShelfInADefaultUniquePtr",
-                    [](TTestRecordList&, TTestRecord& Referrer) {
-                      auto Shelf = std::make_unique<TTestShelf>(nullptr);
-                      Referrer.SetBook(new TTestBook(Shelf.get()));
-                      ASSERT_FALSE(Referrer.Book()->Referrers().empty());
-                    }},
-        TNoFreeCase{"ShelfOutOfScope",
-                    [](TTestRecordList&, TTestRecord& Referrer) {
-                      TTestShelf Shelf(nullptr);
-                      Referrer.SetBook(new TTestBook(&Shelf));
-                    }}),
+    ::testing::Values(TNoFreeCase{"LentBookDeleted",
+                                  [](TTestRecordList& Records, TTestRecord& Referrer) {
+                                    auto* Shelf = new TTestShelf(Records.Owner());
+                                    auto* Book = new TTestBook(Shelf);
+                                    Referrer.SetBook(Book);
+                                    delete Book;
+                                    EXPECT_EQ(Shelf->ComponentCount(), 0);
+                                    delete Shelf;
+                                  }},
+                      TNoFreeCase{"ShelfInADefaultUniquePtr",
+                                  [](TTestRecordList&, TTestRecord& Referrer) {
+                                    auto Shelf = std::make_unique<TTestShelf>(nullptr);
+                                    Referrer.SetBook(new TTestBook(Shelf.get()));
+                                    ASSERT_FALSE(Referrer.Book()->Referrers().empty());
+                                  }},
+                      TNoFreeCase{"ShelfOutOfScope",
+                                  [](TTestRecordList&, TTestRecord& Referrer) {
+                                    TTestShelf Shelf(nullptr);
+                                    Referrer.SetBook(new TTestBook(&Shelf));
+                                  }}),
     [](const ::testing::TestParamInfo<TNoFreeCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DirectFrees, ARefusedFreeLeavesNoComponentInTheDestroyingState) {

@@ -30,7 +30,8 @@ protected:
   static std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
 
   // Shell is put before the command, such as a limit for it.
-  TCommandResult Run(const std::vector<std::string>& Arguments, const std::string& Shell = "") const {
+  TCommandResult Run(const std::vector<std::string>& Arguments,
+                     const std::string& Shell = "") const {
     fs::path OutFile = Directory.parent_path() / (Directory.filename().string() + ".out");
     fs::path ErrFile = Directory.parent_path() / (Directory.filename().string() + ".err");
     std::string Command = Shell + Quoted(Program);
@@ -247,7 +248,8 @@ TEST_F(VelmoraDataTest, CheckWarnsOfCabinetsASaveWouldRefuseAndEscapesStoredText
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
   PrepareLibraryWithOneLending();
   const std::string Command = Quoted(Program) + " dump " +
-                              Quoted((Directory / "Novels.CBT").string()) + " >/dev/full 2>/dev/null";
+                              Quoted((Directory / "Novels.CBT").string()) +
+                              " >/dev/full 2>/dev/null";
   const int Raw = std::system(Command.c_str());
   ASSERT_TRUE(WIFEXITED(Raw));
   EXPECT_EQ(WEXITSTATUS(Raw), 1);
@@ -262,9 +264,8 @@ TEST_F(VelmoraDataTest, RunningOutOfMemoryIsOneLineAndStatusTwo) {
   std::string Size(4, '\0');
   for (int I = 0; I < 4; ++I)
     Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
-  WriteBytes(Directory / "Huge.CBT",
-             std::string("\xFF\x0A\x00", 3) + "TBOOK" + std::string(1, '\0') + "\x30\x10" + Size +
-                 Stream);
+  WriteBytes(Directory / "Huge.CBT", std::string("\xFF\x0A\x00", 3) + "TBOOK" +
+                                         std::string(1, '\0') + "\x30\x10" + Size + Stream);
   TCommandResult Result = Run({"dump", (Directory / "Huge.CBT").string()}, "ulimit -v 600000; ");
   EXPECT_EQ(Result.Status, 2) << Result.Err;
   EXPECT_EQ(Result.Err, "velmora-data: out of memory\n");

@@ -407,7 +407,8 @@ struct TSkippedListCase {
   std::string (*Records)(const std::string& List);
 };
 
-class SkippedListTest : public StreamTest, public ::testing::WithParamInterface<TSkippedListCase> {};
+class SkippedListTest : public StreamTest,
+                        public ::testing::WithParamInterface<TSkippedListCase> {};
 
 TEST_P(SkippedListTest, IsNeverBuiltWhole) {
   const std::string List = Hex("01") + std::string(16 * 1024 * 1024, '\x08') + Hex("00");
@@ -426,28 +427,30 @@ TEST_P(SkippedListTest, IsNeverBuiltWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, SkippedListTest,
-    ::testing::Values(
-        TSkippedListCase{"OfAnUnknownProperty",
-                         [](const std::string& List) {
-                           return Short("TCabinet") + Short("C") + Short("Bogus") + List +
-                                  Hex("00 00");
-                         }},
-        TSkippedListCase{"OfAPublishedProperty",
-                         [](const std::string& List) {
-                           return Short("TCabinet") + Short("C") + Hex("00") + Short("TBook") +
-                                  Short("B") + Short("Page") + List + Hex("00 00") + Hex("00");
-                         }},
-        TSkippedListCase{"OfAnOwnValue",
-                         [](const std::string& List) {
-                           return Short("TCabinet") + Short("C") + Hex("00") + Short("TBook") +
-                                  Short("B") + Short("Contents.Strings") + List + Hex("00 00") +
-                                  Hex("00");
-                         }},
-        TSkippedListCase{"InARecordOfAnUnknownClass",
-                         [](const std::string& List) {
-                           return Short("TCabinet") + Short("C") + Hex("00") + Short("TMystery") +
-                                  Short("M") + Short("Size") + List + Hex("00 00") + Hex("00");
-                         }}),
+    ::testing::Values(TSkippedListCase{"OfAnUnknownProperty",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Short("Bogus") +
+                                                List + Hex("00 00");
+                                       }},
+                      TSkippedListCase{"OfAPublishedProperty",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                                Short("TBook") + Short("B") + Short("Page") + List +
+                                                Hex("00 00") + Hex("00");
+                                       }},
+                      TSkippedListCase{"OfAnOwnValue",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                                Short("TBook") + Short("B") +
+                                                Short("Contents.Strings") + List + Hex("00 00") +
+                                                Hex("00");
+                                       }},
+                      TSkippedListCase{"InARecordOfAnUnknownClass",
+                                       [](const std::string& List) {
+                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                                Short("TMystery") + Short("M") + Short("Size") +
+                                                List + Hex("00 00") + Hex("00");
+                                       }}),
     [](const ::testing::TestParamInfo<TSkippedListCase>& Info) {
       return std::string(Info.param.Name);
     });
