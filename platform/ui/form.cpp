@@ -103,7 +103,7 @@ TModalResult TCustomForm::ShowModal() {
       Form.FModal = false;
       if (Form.Visible()) {
         Form.TControl::SetVisible(false);
-        Form.Screen_HideForm();
+        Screen().HideForm(Form);
       }
     }
   } End{*this};
@@ -113,14 +113,6 @@ TModalResult TCustomForm::ShowModal() {
   if (FModalResult == mrNone)
     Screen().RunModal(*this);
   return FModalResult;
-}
-
-void TCustomForm::Screen_HideForm() noexcept {
-  try {
-    Screen().HideForm(*this);
-  } catch (...) {
-    // A screen that cannot hide a window leaves it shown; nothing more can be done here.
-  }
 }
 
 void TCustomForm::SetModalResult(TModalResult Value) {

@@ -17,7 +17,8 @@ public:
   // for controls added later, on the form's Children notices) and shows it. Called again for a
   // form already shown, it brings the form to the front.
   virtual void ShowForm(TCustomForm& Form) = 0;
-  // The form was hidden (or is going): its window leaves the screen; its peers may stay.
+  // The form was hidden (or is going): its window leaves the screen; its peers may stay. Never
+  // throws: a modal run that ends by an exception hides its form on the way out.
   virtual void HideForm(TCustomForm& Form) = 0;
   // Runs Form modally: the form is shown as ShowForm does, the other forms take no input, and
   // the call returns once EndModal(Form) has been called (the form's modal result was set or

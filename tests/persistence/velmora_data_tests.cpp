@@ -195,7 +195,7 @@ TEST_F(VelmoraDataTest, CopyIntoAFolderHoldingAnythingLeavesItAsItWas) {
 TEST_F(VelmoraDataTest, CopyLeavesNoTemporaryFolderAndTakesAnEmptyFolder) {
   PrepareLibraryWithOneLending();
   fs::create_directory(OutDirectory);
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string() + "/"});
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   for (const fs::directory_entry& Entry : fs::directory_iterator(Directory))
     EXPECT_NE(Entry.path().filename().string().front(), '.') << Entry.path();
