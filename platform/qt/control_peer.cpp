@@ -21,7 +21,7 @@ namespace {
 const char* const PeerProperty = "velmoraPeer";
 int InputDepth = 0;
 
-// Fills a Qt menu with a menu's visible items; choosing one clicks it.
+// Fills a Qt menu with a menu's visible items; each action knows its item.
 void FillMenu(QMenu& Target, const TMenu& Source) {
   for (int I = 0; I < Source.Count(); ++I) {
     TMenuItem* Item = Source.Items(I);
@@ -40,8 +40,7 @@ void FillMenu(QMenu& Target, const TMenu& Source) {
     }
     QAction* Action = Target.addAction(Caption);
     Action->setEnabled(Item->Enabled());
-    QObject::connect(Action, &QAction::triggered, Action,
-                     [Item] { UserInput([&] { Item->Click(); }); });
+    Action->setData(QVariant::fromValue(static_cast<void*>(Item)));
   }
 }
 
@@ -224,10 +223,15 @@ void TQtControlPeer::ShowTabOrder() {
 }
 
 void TQtControlPeer::PopUpMenu(const QPoint& GlobalPos) {
-  TPopupMenu* Menu = FControl->PopupMenu();
   QMenu Shown;
-  FillMenu(Shown, *Menu);
-  Shown.exec(GlobalPos);
+  FillMenu(Shown, *FControl->PopupMenu());
+  // The chosen item is clicked once the menu's own loop is over: its handler may free the
+  // window the menu was asked for.
+  QAction* Chosen = Shown.exec(GlobalPos);
+  if (!Chosen)
+    return;
+  auto* Item = static_cast<TMenuItem*>(Chosen->data().value<void*>());
+  UserInput([&] { Item->Click(); });
 }
 
 bool TQtControlPeer::eventFilter(QObject* Watched, QEvent* Event) {

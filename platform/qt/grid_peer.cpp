@@ -2,6 +2,7 @@
 // as its headers.
 
 #include "platform/qt/item_models.h"
+#include "platform/qt/item_view_peer.h"
 #include "platform/qt/peer_factory.h"
 #include "platform/ui/grid.h"
 
@@ -13,12 +14,11 @@ namespace velmora {
 
 namespace {
 
-class TGridPeer : public TQtControlPeer {
+class TGridPeer : public TItemViewPeer {
 public:
   TGridPeer(TStringGrid& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new QTableView(Parent)), FView(*static_cast<QTableView*>(Widget())),
+      : TItemViewPeer(Control, new QTableView(Parent)), FView(*static_cast<QTableView*>(Widget())),
         FModel(new TGridModel(Control, &FView)) {
-    Watch(FView.viewport());
     FView.setModel(FModel);
     FView.setSelectionMode(QAbstractItemView::SingleSelection);
     FView.setWordWrap(false);
@@ -27,15 +27,7 @@ public:
     FView.verticalHeader()->setHighlightSections(false);
     FView.verticalHeader()->setSectionsClickable(false);
     FView.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QObject::connect(FView.selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex& Current) {
-                       if (!this->Control() || Syncing() || !Current.isValid())
-                         return;
-                       UserInput([&] {
-                         Grid().UserSelectCell(Current.column() + FModel->FirstCol(),
-                                               Current.row() + FModel->FirstRow());
-                       });
-                     });
+    ListenToChoices();
     QObject::connect(FView.horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int Section, int, int Size) {
                        if (!this->Control() || Syncing())
@@ -44,7 +36,17 @@ public:
                      });
   }
 
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TItemViewPeer::ControlDestroyed();
+  }
+
 protected:
+  void UserChose(const QModelIndex& Cell) override {
+    if (Cell.isValid())
+      Grid().UserSelectCell(Cell.column() + FModel->FirstCol(), Cell.row() + FModel->FirstRow());
+  }
+
   void ShowChange(const TPeerNotice& Notice) override {
     switch (Notice.What) {
     case TPeerChange::GridLayout:

@@ -15,7 +15,7 @@ QVariant Shown(const std::string& Text) {
 } // namespace
 
 TItemsModel::TItemsModel(const TItemStrings& Items, QObject* Parent)
-    : QAbstractListModel(Parent), FItems(Items), FCount(Items.Count()) {}
+    : QAbstractListModel(Parent), FItems(&Items), FCount(Items.Count()) {}
 
 void TItemsModel::ItemsChanged(const TPeerNotice& Notice) {
   switch (Notice.What) {
@@ -34,7 +34,7 @@ void TItemsModel::ItemsChanged(const TPeerNotice& Notice) {
     break;
   case TPeerChange::ItemsReset:
     beginResetModel();
-    FCount = FItems.Count();
+    FCount = FItems ? FItems->Count() : 0;
     endResetModel();
     break;
   default:
@@ -42,27 +42,43 @@ void TItemsModel::ItemsChanged(const TPeerNotice& Notice) {
   }
 }
 
+void TItemsModel::Forget() {
+  beginResetModel();
+  FItems = nullptr;
+  FCount = 0;
+  endResetModel();
+}
+
 int TItemsModel::rowCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : FCount;
 }
 
 QVariant TItemsModel::data(const QModelIndex& Index, int Role) const {
-  if (Role != Qt::DisplayRole || !Index.isValid() || Index.row() >= FItems.Count())
+  if (!FItems || Role != Qt::DisplayRole || !Index.isValid() || Index.row() >= FItems->Count())
     return {};
-  return Shown(FItems.Strings(Index.row()));
+  return Shown(FItems->Strings(Index.row()));
 }
 
 TGridModel::TGridModel(TStringGrid& Grid, QObject* Parent)
-    : QAbstractTableModel(Parent), FGrid(Grid) {
+    : QAbstractTableModel(Parent), FGrid(&Grid) {
   Reset();
 }
 
-void TGridModel::Reset() {
+void TGridModel::Forget() {
   beginResetModel();
-  FFixedRows = FGrid.FixedRows();
-  FFixedCols = FGrid.FixedCols();
-  FRows = FGrid.RowCount() - FFixedRows;
-  FCols = FGrid.ColCount() - FFixedCols;
+  FGrid = nullptr;
+  FRows = FCols = FFixedRows = FFixedCols = 0;
+  endResetModel();
+}
+
+void TGridModel::Reset() {
+  if (!FGrid)
+    return;
+  beginResetModel();
+  FFixedRows = FGrid->FixedRows();
+  FFixedCols = FGrid->FixedCols();
+  FRows = FGrid->RowCount() - FFixedRows;
+  FCols = FGrid->ColCount() - FFixedCols;
   endResetModel();
 }
 
@@ -87,49 +103,56 @@ int TGridModel::columnCount(const QModelIndex& Parent) const {
 }
 
 QVariant TGridModel::data(const QModelIndex& Index, int Role) const {
-  if ((Role != Qt::DisplayRole && Role != Qt::EditRole) || !Index.isValid())
+  if (!FGrid || (Role != Qt::DisplayRole && Role != Qt::EditRole) || !Index.isValid())
     return {};
   const int Col = Index.column() + FFixedCols, Row = Index.row() + FFixedRows;
-  if (Col >= FGrid.ColCount() || Row >= FGrid.RowCount())
+  if (Col >= FGrid->ColCount() || Row >= FGrid->RowCount())
     return {};
-  return Shown(FGrid.Cells(Col, Row));
+  return Shown(FGrid->Cells(Col, Row));
 }
 
 QVariant TGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-  if (Role != Qt::DisplayRole)
+  if (!FGrid || Role != Qt::DisplayRole)
     return {};
   if (Orientation == Qt::Horizontal) {
     const int Col = Section + FFixedCols;
-    if (FFixedRows == 0 || Col >= FGrid.ColCount() || FFixedRows > FGrid.RowCount())
+    if (FFixedRows == 0 || Col >= FGrid->ColCount() || FFixedRows > FGrid->RowCount())
       return {};
-    return Shown(FGrid.Cells(Col, FFixedRows - 1));
+    return Shown(FGrid->Cells(Col, FFixedRows - 1));
   }
   const int Row = Section + FFixedRows;
-  if (FFixedCols == 0 || Row >= FGrid.RowCount() || FFixedCols > FGrid.ColCount())
+  if (FFixedCols == 0 || Row >= FGrid->RowCount() || FFixedCols > FGrid->ColCount())
     return {};
-  return Shown(FGrid.Cells(FFixedCols - 1, Row));
+  return Shown(FGrid->Cells(FFixedCols - 1, Row));
 }
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex& Index) const {
   Qt::ItemFlags Flags = QAbstractTableModel::flags(Index);
-  if (FGrid.Options().Contains(TGridOption::goEditing))
+  if (FGrid && FGrid->Options().Contains(TGridOption::goEditing))
     Flags |= Qt::ItemIsEditable;
   return Flags;
 }
 
 bool TGridModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
-  if (Role != Qt::EditRole || !Index.isValid() || !FGrid.Options().Contains(TGridOption::goEditing))
+  if (!FGrid || Role != Qt::EditRole || !Index.isValid() ||
+      !FGrid->Options().Contains(TGridOption::goEditing))
     return false;
-  FGrid.SetCells(Index.column() + FFixedCols, Index.row() + FFixedRows,
-                 Value.toString().toStdString());
+  FGrid->SetCells(Index.column() + FFixedCols, Index.row() + FFixedRows,
+                  Value.toString().toStdString());
   return true;
 }
 
 TTreeModel::TTreeModel(TTreeView& Tree, QObject* Parent)
-    : QAbstractItemModel(Parent), FTree(Tree) {}
+    : QAbstractItemModel(Parent), FTree(&Tree) {}
 
 void TTreeModel::Reset() {
   beginResetModel();
+  endResetModel();
+}
+
+void TTreeModel::Forget() {
+  beginResetModel();
+  FTree = nullptr;
   endResetModel();
 }
 
@@ -144,11 +167,11 @@ QModelIndex TTreeModel::IndexOf(const TTreeNode* Node) const {
 }
 
 QModelIndex TTreeModel::index(int Row, int Column, const QModelIndex& Parent) const {
-  if (Column != 0 || Row < 0)
+  if (!FTree || Column != 0 || Row < 0)
     return {};
   if (const TTreeNode* Node = NodeOf(Parent))
     return Row < Node->Count() ? createIndex(Row, 0, Node->Item(Row)) : QModelIndex();
-  const TTreeNodes& Nodes = *FTree.Items();
+  const TTreeNodes& Nodes = *FTree->Items();
   return Row < Nodes.TopLevelCount() ? createIndex(Row, 0, Nodes.TopItem(Row)) : QModelIndex();
 }
 
@@ -160,7 +183,7 @@ QModelIndex TTreeModel::parent(const QModelIndex& Index) const {
 int TTreeModel::rowCount(const QModelIndex& Parent) const {
   if (const TTreeNode* Node = NodeOf(Parent))
     return Node->Count();
-  return FTree.Items()->TopLevelCount();
+  return FTree ? FTree->Items()->TopLevelCount() : 0;
 }
 
 int TTreeModel::columnCount(const QModelIndex&) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Qt item models that read a control's contents on demand, so a list of ten thousand entries,
-// a large grid or a tree of a hundred thousand nodes costs no widget per entry.
+// a large grid or a tree of a hundred thousand nodes costs no widget per entry. When the control
+// goes first, Forget empties the model: its view may outlive the control until Qt deletes it.
 
 #include <QAbstractItemModel>
 #include <QAbstractListModel>
@@ -22,12 +23,13 @@ public:
 
   // The control's notice of a change to its items.
   void ItemsChanged(const TPeerNotice& Notice);
+  void Forget();
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& Index, int Role) const override;
 
 private:
-  const TItemStrings& FItems;
+  const TItemStrings* FItems;
   int FCount; // the count the views know, moved in step with the notices
 };
 
@@ -40,6 +42,7 @@ public:
   // Sizes, fixed counts or many cells changed.
   void Reset();
   void CellChanged(int Col, int Row);
+  void Forget();
 
   int FirstRow() const { return FFixedRows; }
   int FirstCol() const { return FFixedCols; }
@@ -52,7 +55,7 @@ public:
   bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
 
 private:
-  TStringGrid& FGrid;
+  TStringGrid* FGrid;
   int FRows = 0, FCols = 0, FFixedRows = 0, FFixedCols = 0; // as the views know them
 };
 
@@ -62,6 +65,7 @@ public:
   TTreeModel(TTreeView& Tree, QObject* Parent);
 
   void Reset();
+  void Forget();
   QModelIndex IndexOf(const TTreeNode* Node) const;
   static TTreeNode* NodeOf(const QModelIndex& Index);
 
@@ -73,7 +77,7 @@ public:
   QVariant data(const QModelIndex& Index, int Role) const override;
 
 private:
-  TTreeView& FTree;
+  TTreeView* FTree;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 // Peers of list boxes (also the file list box) and of the combo box, over an item model.
 
 #include "platform/qt/item_models.h"
+#include "platform/qt/item_view_peer.h"
 #include "platform/qt/peer_factory.h"
 #include "platform/ui/list_controls.h"
 
@@ -35,30 +36,30 @@ private:
   int FHeight = 0;
 };
 
-class TListBoxPeer : public TQtControlPeer {
+class TListBoxPeer : public TItemViewPeer {
 public:
   TListBoxPeer(TCustomListBox& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new QListView(Parent)), FView(*static_cast<QListView*>(Widget())),
+      : TItemViewPeer(Control, new QListView(Parent)), FView(*static_cast<QListView*>(Widget())),
         FModel(new TItemsModel(*Control.Items(), &FView)),
         FDelegate(new TItemHeightDelegate(&FView)) {
-    Watch(FView.viewport());
     FView.setUniformItemSizes(true);
     FView.setSelectionMode(QAbstractItemView::SingleSelection);
     FView.setEditTriggers(QAbstractItemView::NoEditTriggers);
     FView.setItemDelegate(FDelegate);
     FView.setModel(FModel);
-    QObject::connect(FView.selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex& Current) {
-                       if (!this->Control() || Syncing())
-                         return;
-                       UserInput([&] {
-                         static_cast<TCustomListBox*>(this->Control())
-                             ->UserSelect(Current.isValid() ? Current.row() : -1);
-                       });
-                     });
+    ListenToChoices();
+  }
+
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TItemViewPeer::ControlDestroyed();
   }
 
 protected:
+  void UserChose(const QModelIndex& Index) override {
+    static_cast<TCustomListBox&>(*Control()).UserSelect(Index.isValid() ? Index.row() : -1);
+  }
+
   void ShowChange(const TPeerNotice& Notice) override {
     auto& List = static_cast<TCustomListBox&>(*Control());
     if (IsItemsChange(Notice.What)) {
@@ -102,6 +103,11 @@ public:
         return;
       UserInput([&] { static_cast<TComboBox*>(this->Control())->UserSelect(Index); });
     });
+  }
+
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TQtControlPeer::ControlDestroyed();
   }
 
 protected:

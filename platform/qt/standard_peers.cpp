@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace velmora {
 
@@ -86,9 +89,13 @@ protected:
         FEdit.setText(Text);
     } else if (Notice.What == TPeerChange::Settings) {
       FEdit.setReadOnly(Edit.ReadOnly());
-      // An edit that wants the input method off takes plain keys.
-      const bool Ime = Edit.ImeMode() != TImeMode::imDisable && Edit.ImeMode() != TImeMode::imClose;
-      FEdit.setAttribute(Qt::WA_InputMethodEnabled, Ime);
+      // imDisable keeps the input method away; the closed and the alphabet modes ask it to
+      // begin in Latin letters, which the user may still switch to Japanese.
+      const TImeMode Ime = Edit.ImeMode();
+      FEdit.setAttribute(Qt::WA_InputMethodEnabled, Ime != TImeMode::imDisable);
+      const bool Latin =
+          Ime == TImeMode::imClose || Ime == TImeMode::imAlpha || Ime == TImeMode::imSAlpha;
+      FEdit.setInputMethodHints(Latin ? Qt::ImhPreferLatin : Qt::ImhNone);
     }
   }
 
@@ -102,11 +109,24 @@ public:
       : TQtControlPeer(Control, new QPlainTextEdit(Parent)),
         FEdit(*static_cast<QPlainTextEdit*>(Widget())) {
     Watch(FEdit.viewport());
+    // The typed text replaces the lines in one update: one notice, one OnChange.
     QObject::connect(&FEdit, &QPlainTextEdit::textChanged, this, [this] {
       if (!this->Control() || Syncing())
         return;
       UserInput([&] {
-        static_cast<TMemo*>(this->Control())->Lines()->SetText(FEdit.toPlainText().toStdString());
+        TStrings& Lines = *static_cast<TMemo*>(this->Control())->Lines();
+        auto* Batched = dynamic_cast<TItemStrings*>(&Lines);
+        if (Batched)
+          Batched->BeginUpdate();
+        try {
+          Lines.SetText(FEdit.toPlainText().toStdString());
+        } catch (...) {
+          if (Batched)
+            Batched->EndUpdate();
+          throw;
+        }
+        if (Batched)
+          Batched->EndUpdate();
       });
     });
   }
@@ -118,12 +138,9 @@ protected:
     case TPeerChange::ItemsReset:
     case TPeerChange::ItemInserted:
     case TPeerChange::ItemDeleted:
-    case TPeerChange::ItemChanged: {
-      const QString Text = Shown(Memo);
-      if (FEdit.toPlainText() != Text)
-        FEdit.setPlainText(Text);
+    case TPeerChange::ItemChanged:
+      ShowLines(Memo);
       break;
-    }
     case TPeerChange::Settings: {
       FEdit.setReadOnly(Memo.ReadOnly());
       FEdit.setLineWrapMode(Memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -141,12 +158,24 @@ protected:
   }
 
 private:
-  // The lines one under the other, with no break after the last.
-  static QString Shown(const TMemo& Memo) {
+  // The lines one under the other. Text the lines hold already stays as the user typed it (a
+  // line break just typed at the end is no line yet); other text is replaced, the cursor kept
+  // where it was as far as the new text reaches.
+  void ShowLines(const TMemo& Memo) {
     QStringList Lines;
     for (int I = 0; I < Memo.Lines()->Count(); ++I)
       Lines << QText(Memo.Lines()->Strings(I));
-    return Lines.join(QLatin1Char('\n'));
+    QStringList Typed = FEdit.toPlainText().split(QLatin1Char('\n'));
+    if (!Typed.isEmpty() && Typed.back().isEmpty())
+      Typed.removeLast();
+    if (Typed == Lines)
+      return;
+    const int Position = FEdit.textCursor().position();
+    FEdit.setPlainText(Lines.join(QLatin1Char('\n')));
+    QTextCursor Cursor = FEdit.textCursor();
+    Cursor.setPosition(
+        std::min(Position, static_cast<int>(FEdit.document()->characterCount()) - 1));
+    FEdit.setTextCursor(Cursor);
   }
 
   QPlainTextEdit& FEdit;

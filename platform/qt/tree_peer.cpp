@@ -36,6 +36,11 @@ public:
                      [this](const QModelIndex& Index) { UserExpand(Index, false); });
   }
 
+  void ControlDestroyed() noexcept override {
+    FModel->Forget();
+    TQtControlPeer::ControlDestroyed();
+  }
+
 protected:
   void ShowChange(const TPeerNotice& Notice) override {
     switch (Notice.What) {

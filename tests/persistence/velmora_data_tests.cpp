@@ -245,6 +245,30 @@ TEST_F(VelmoraDataTest, CheckWarnsOfCabinetsASaveWouldRefuseAndEscapesStoredText
   EXPECT_EQ(Result.Out.find('\x1b'), std::string::npos);
 }
 
+TEST_F(VelmoraDataTest, ACabinetFileOverTheLendingFileIsWarnedOfNotACastError) {
+  PrepareLibraryWithOneLending();
+  fs::copy_file(Directory / "Novels.CBT", Directory / "LendInfoList.DFM",
+                fs::copy_options::overwrite_existing);
+  TCommandResult Check = Run({"check", Directory.string()});
+  EXPECT_EQ(Check.Status, 1) << Check.Err;
+  EXPECT_NE(Check.Out.find("lending records: 0\n"), std::string::npos) << Check.Out;
+  EXPECT_NE(Check.Out.find("warning: LendInfoList.DFM: ｸﾗｽ TBook は "), std::string::npos)
+      << Check.Out;
+  EXPECT_EQ(Check.Err, "");
+}
+
+TEST_F(VelmoraDataTest, DumpShowsControlCharactersOfStoredNamesEscaped) {
+  PrepareLibraryWithOneLending();
+  std::string Cabinet = ReadBytes(Directory / "Novels.CBT");
+  Cabinet.replace(Cabinet.find("\x05TBook"
+                               "!"),
+                  6, "\x05T\nend");
+  WriteBytes(Directory / "Novels.CBT", Cabinet);
+  TCommandResult Result = Run({"dump", (Directory / "Novels.CBT").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_NE(Result.Out.find(": T\\x0aend\n"), std::string::npos) << Result.Out;
+}
+
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
   PrepareLibraryWithOneLending();
   const std::string Command = Quoted(Program) + " dump " +

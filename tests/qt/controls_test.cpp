@@ -4,12 +4,15 @@
 #include "qt_test_screen.h"
 #include "test_forms.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -70,6 +73,21 @@ TEST_F(ControlsOnScreen, TypingSetsTheEditsTextWithOnChangePerKeyAndLeavingFires
   EXPECT_EQ(Form->ActiveControl(), Form->Button1);
 }
 
+TEST_F(ControlsOnScreen, TypingInTheMemoSetsItsLines) {
+  auto* Memo = WidgetOf<QPlainTextEdit>(*Form->Memo1);
+  Memo->setFocus();
+  // Japanese comes as the input method's commit.
+  QInputMethodEvent Committed;
+  Committed.setCommitString("蔵書");
+  QApplication::sendEvent(Memo, &Committed);
+  QTest::keyClick(Memo, Qt::Key_Return);
+  QTest::keyClicks(Memo, "2");
+  ASSERT_EQ(Form->Memo1->Lines()->Count(), 2);
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), "蔵書");
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), "2");
+  EXPECT_EQ(Form->ActiveControl(), Form->Memo1);
+}
+
 TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
   auto* List = WidgetOf<QListView>(*Form->ListBox1);
   const QRect Row = List->visualRect(List->model()->index(1, 0));
@@ -80,6 +98,13 @@ TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
   QTest::keyClick(List, Qt::Key_Down);
   EXPECT_EQ(Form->ListBox1->ItemIndex(), 2);
   EXPECT_EQ(Form->Events.size(), 3u);
+
+  // A click on the chosen row chooses it again: one more OnClick, no more.
+  const QRect Chosen = List->visualRect(List->model()->index(2, 0));
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Chosen.center());
+  EXPECT_EQ(Form->ListBox1->ItemIndex(), 2);
+  EXPECT_EQ(Form->Events,
+            TEvents({"OnExit Edit1", "OnClick ListBox1", "OnClick ListBox1", "OnClick ListBox1"}));
 }
 
 TEST_F(ControlsOnScreen, ChoosingAComboItemSetsItemIndexAndTextWithOnChange) {
@@ -102,6 +127,8 @@ TEST_F(ControlsOnScreen, ClickingAGridCellMovesTheCursorRowAndSelectsTheWholeRow
   const QModelIndexList Rows = Grid->selectionModel()->selectedRows();
   ASSERT_EQ(Rows.size(), 1);
   EXPECT_EQ(Rows.front().row(), 1);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Cell.center());
+  EXPECT_EQ(Form->Events.size(), 3u) << "a click on the cursor's cell is a click too";
 
   // No editor opens: the grid's cells are the program's.
   QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Cell.center());
@@ -161,6 +188,20 @@ TEST_F(ControlsOnScreen, ChoosingATreeNodeSelectsItAndDoubleClickExpandsIt) {
   QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Root).center());
   EXPECT_TRUE(Form->TreeView1->Items()->Item(0)->Expanded());
   EXPECT_TRUE(Tree->isExpanded(Root));
+
+  // The program deleting the chosen node's parent, and then every node, leaves the view empty
+  // of them (the deleted nodes are never read again).
+  const QModelIndex Child = Tree->model()->index(1, 0, Root);
+  QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Child).center());
+  ASSERT_EQ(Form->TreeView1->Selected(), Form->TreeView1->Items()->Item(2));
+  Form->TreeView1->Items()->Item(0)->Delete();
+  EXPECT_EQ(Tree->model()->rowCount(), 0);
+  EXPECT_FALSE(Tree->currentIndex().isValid());
+  Form->TreeView1->Items()->Add(nullptr, "TVelmora: Root");
+  Form->TreeView1->SetSelected(Form->TreeView1->Items()->Item(0));
+  Form->TreeView1->Items()->Clear();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Tree->model()->rowCount(), 0);
 }
 
 // The program's side of the changes, worked on a form on the screen and on one off it.
@@ -234,6 +275,23 @@ TEST_F(ControlsOnScreen, TheProgramsChangesShowInTheWidgetsAtOnce) {
   EXPECT_FALSE(Form->Events.empty());
   EXPECT_EQ(Form->Events, Unshown->Events);
   SaveShot(*Window, "controls-changed");
+}
+
+TEST_F(ControlsOnScreen, AFormFreedDuringTheUsersInputLosesItsWindowOnceTheInputIsDone) {
+  // As a handler does that refills its lists and closes its window: Qt deletes the widgets
+  // only once the input is done, and they read nothing of the freed controls meanwhile.
+  QPointer<QWidget> Gone = Window;
+  UserInput([&] {
+    Form->ListBox1->Items()->Add("第四書架");
+    Form->ComboBox1->Items()->Clear();
+    Form->StringGrid1->SetRowCount(8);
+    Form->TreeView1->Items()->Add(nullptr, "TCabinet: N1");
+    Form.reset();
+  });
+  EXPECT_FALSE(Gone.isNull()) << "deleted inside the input";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Gone.isNull());
 }
 
 TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
