@@ -1,5 +1,6 @@
 // The Object Explorer on the reference library: the tree of the whole library headless and on
-// the Qt screen, the property lines of a book, and what showing the library costs its freeing.
+// the Qt screen, the property lines of a book, choosing nodes, and what showing the library
+// costs its freeing.
 
 #include "bench/reference_library.h"
 #include "bench/run_benchmarks.h"
@@ -117,6 +118,28 @@ void BM_BookPropertyLines(benchmark::State& State) {
   FreeLibraryRoot();
 }
 
+// The user choosing a lending record's node and then a book's, each listed. The first record
+// was freed after the rebuild, so the last one is no longer where the tree was built and is
+// looked for among its 30,000 siblings.
+void BM_ChooseNodes(benchmark::State& State) {
+  Reference().Load();
+  TOwned<TObjInspect> Inspect = OpenExplorer();
+  Inspect->SetRoot(LibraryRoot);
+  TInspectForm& Window = *Inspect->InspectForm();
+  TComponent* Records = LibraryRoot->LendInfoList();
+  TTreeNode* Record = Window.FindNode(Records->Components(Records->ComponentCount() - 1));
+  TTreeNode* Book = Window.FindNode(SomeBook());
+  Records->Components(0)->Free();
+  for (auto _ : State) {
+    Window.TreeView1->UserSelect(Record);
+    Window.TreeView1->UserSelect(Book);
+  }
+  if (Window.Selected() != SomeBook())
+    State.SkipWithError("the book was not chosen");
+  Inspect.reset();
+  FreeLibraryRoot();
+}
+
 // Freeing the whole library (as the program does at exit), with the explorer showing it
 // (shown:1) or not (shown:0).
 void BM_FreeLibrary(benchmark::State& State) {
@@ -143,6 +166,7 @@ void Whole(benchmark::internal::Benchmark* Benchmark) {
 BENCHMARK(BM_SetRootHeadless)->Apply(Whole);
 BENCHMARK(BM_SetRootQt)->Apply(Whole);
 BENCHMARK(BM_BookPropertyLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChooseNodes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreeLibrary)->ArgName("shown")->Arg(0)->Arg(1)->Apply(Whole);
 
 } // namespace

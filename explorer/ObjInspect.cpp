@@ -23,10 +23,6 @@ std::string NodeText(const TComponent* C) {
   return Text;
 }
 
-TComponent* NodeComponent(const TTreeNode* Node) {
-  return static_cast<TComponent*>(Node->Data());
-}
-
 // Ends a batch update of the list whatever happens.
 class TItemsUpdate {
 public:
@@ -90,12 +86,12 @@ const TClassInfo& TInspectForm::StaticClassInfo() {
 }
 
 TInspectForm::TInspectForm(TComponent* AOwner)
-    : TForm(AOwner), FWatches([this](TComponent* Freed) { ComponentFreed(Freed); }) {
+    : TForm(AOwner), FWatch([this](TComponent* Freed) { ComponentFreed(Freed); }) {
   ReadForm(FormResource_TInspectForm());
 }
 
 void TInspectForm::Destroy() {
-  FWatches.Clear();
+  FWatch.Clear();
   TForm::Destroy();
 }
 
@@ -103,6 +99,7 @@ void TInspectForm::SetRoot(TComponent* Root) {
   if (!Root)
     return;
   FRoot = Root;
+  WatchChosen();
   RebuildTree(Root);
 }
 
@@ -111,25 +108,20 @@ void TInspectForm::RebuildTree(TComponent* Select) {
   FUpdating = true;
   Nodes.BeginUpdate();
   try {
-    FWatches.Clear();
     Nodes.Clear();
-    if (FRoot) {
-      TTreeNode* Top = Nodes.AddObject(nullptr, NodeText(FRoot), FRoot);
-      FWatches.Watch(Top, FRoot);
-      AddChildNodes(Top, FRoot);
-    }
+    FParentTreeShown = !OwnerTree->Checked();
+    if (FRoot)
+      AddChildNodes(Nodes.AddObject(nullptr, NodeText(FRoot), FRoot), FRoot);
     if (Select) {
       if (TTreeNode* Node = FindNode(Select)) {
         FSelected = Select;
         TreeView1->SetSelected(Node);
       } else if (TreeView1->Selected()) {
-        FSelected = NodeComponent(TreeView1->Selected());
+        FSelected = LiveComponent(TreeView1->Selected());
       }
+      WatchChosen();
       ShowProperties(FSelected);
     }
-    // The chosen component may have no node in this tree; it is still Delete's target.
-    if (FSelected && !FindNode(FSelected))
-      FWatches.Watch(nullptr, FSelected);
   } catch (...) {
     FUpdating = false;
     Nodes.EndUpdate();
@@ -143,9 +135,7 @@ void TInspectForm::RebuildTree(TComponent* Select) {
 void TInspectForm::AddChildNodes(TTreeNode* Node, TComponent* C) {
   TTreeNodes& Nodes = *TreeView1->Items();
   auto Add = [&](TComponent* Child) {
-    TTreeNode* ChildNode = Nodes.AddChildObject(Node, NodeText(Child), Child);
-    FWatches.Watch(ChildNode, Child);
-    AddChildNodes(ChildNode, Child);
+    AddChildNodes(Nodes.AddChildObject(Node, NodeText(Child), Child), Child);
   };
   if (OwnerTree->Checked()) {
     for (int I = 0; I < C->ComponentCount(); ++I)
@@ -162,6 +152,38 @@ TTreeNode* TInspectForm::FindNode(TComponent* C) const {
   for (int I = 0; I < Nodes.Count(); ++I)
     if (Nodes.Item(I)->Data() == C)
       return Nodes.Item(I);
+  return nullptr;
+}
+
+TComponent* TInspectForm::LiveComponent(const TTreeNode* Node) const {
+  if (!Node || &Node->Owner() != TreeView1->Items())
+    return nullptr;
+  const TObject* Data = Node->Data();
+  if (!Node->Parent())
+    return Data && Data == FRoot ? FRoot : nullptr;
+  TComponent* Parent = LiveComponent(Node->Parent());
+  if (!Parent)
+    return nullptr;
+  // Only the pointer is compared until the component is found among the parent's: the child
+  // at the node's own position first, as the tree was built, then any.
+  if (!FParentTreeShown) {
+    const int Count = Parent->ComponentCount();
+    if (Node->Index() < Count && Parent->Components(Node->Index()) == Data)
+      return Parent->Components(Node->Index());
+    for (int I = 0; I < Count; ++I)
+      if (Parent->Components(I) == Data)
+        return Parent->Components(I);
+    return nullptr;
+  }
+  if (!Parent->Is<TWinControl>())
+    return nullptr;
+  const auto* Control = static_cast<const TWinControl*>(Parent);
+  const int Count = Control->ControlCount();
+  if (Node->Index() < Count && Control->Controls(Node->Index()) == Data)
+    return Control->Controls(Node->Index());
+  for (int I = 0; I < Count; ++I)
+    if (Control->Controls(I) == Data)
+      return Control->Controls(I);
   return nullptr;
 }
 
@@ -188,7 +210,9 @@ void TInspectForm::RefreshView() {
 void TInspectForm::TreeView1Change(TObject*, TTreeNode*) {
   if (!TreeView1->Selected() || FUpdating)
     return;
-  FSelected = NodeComponent(TreeView1->Selected());
+  // A node whose component has gone since the rebuild chooses nothing.
+  FSelected = LiveComponent(TreeView1->Selected());
+  WatchChosen();
   ShowProperties(FSelected);
 }
 
@@ -205,9 +229,9 @@ void TInspectForm::DeleteClick(TObject*) {
   if (!Doomed || IsProtected(Doomed))
     return;
   Doomed->Free();
-  // The watches have let go of the freed component and its subtree; the choice falls back on
-  // the root.
+  // The watch has let go of the freed component; the choice falls back on the root.
   FSelected = FRoot;
+  WatchChosen();
   RefreshView();
 }
 
@@ -219,6 +243,10 @@ bool TInspectForm::IsProtected(const TComponent* C) const {
     if (Holder == C)
       return true;
   return false;
+}
+
+void TInspectForm::WatchChosen() {
+  FWatch.WatchOnly({FRoot, FSelected});
 }
 
 void TInspectForm::ComponentFreed(TComponent* Freed) {

@@ -5,7 +5,7 @@
 // components from a root, by ownership or by parent control, lists the published properties of
 // the component chosen in it, and can free that component.
 
-#include "explorer/NodeWatches.h"
+#include "explorer/FreeWatch.h"
 #include "platform/ui/form.h"
 
 namespace velmora {
@@ -63,7 +63,8 @@ public:
   // Adds the children of C under Node, depth first: its owned components in the ownership
   // tree, its child controls in the parent tree.
   void AddChildNodes(TTreeNode* Node, TComponent* C);
-  // The first node, top to bottom, that stands for C; none when there is none.
+  // The first node, top to bottom, that stands for C; none when there is none. Compares the
+  // nodes' data only.
   TTreeNode* FindNode(TComponent* C) const;
   // Lists C's property lines; with no component the list stays empty. When a getter raises,
   // the lines made before it stay and the error goes to the error box.
@@ -82,13 +83,21 @@ public:
   TComponent* Selected() const { return FSelected; }
   bool Updating() const { return FUpdating; }
 
+  // The component Node stands for while it still stands there: the root for the top node,
+  // otherwise one still owned by (or, in the parent tree, still a child control of) the
+  // component of the node above, which stands there too. None for a node whose component has
+  // been freed or moved since the tree was built; its data is then never used.
+  TComponent* LiveComponent(const TTreeNode* Node) const;
+
 protected:
-  // The watches go first: nothing may tell the window of a freed component once it is going.
+  // The watch goes first: nothing may tell the window of a freed component once it is going.
   void Destroy() override;
 
 private:
   friend class TObjInspect;
 
+  // The root and the chosen component are watched, so that the window learns of their freeing.
+  void WatchChosen();
   // A watched component is being freed: the window lets go of it.
   void ComponentFreed(TComponent* Freed);
   // Whether Delete must leave C alone: the root, the window itself, a component of the window,
@@ -96,9 +105,11 @@ private:
   bool IsProtected(const TComponent* C) const;
 
   bool FUpdating = false;
+  // The kind of the tree as it was built, which LiveComponent checks against.
+  bool FParentTreeShown = false;
   TComponent* FRoot = nullptr;
   TComponent* FSelected = nullptr;
-  TNodeWatches FWatches;
+  TFreeWatch FWatch;
 };
 
 // Registers TObjInspect and TInspectForm with the class registry; the program's start-up and

@@ -34,7 +34,7 @@ int RunConvertCommand(const std::string& In, const std::string& Out, std::ostrea
   } catch (const Exception& E) {
     Err << "velmora-data: " << Printable(E.Message()) << '\n';
   }
-  return 1;
+  return 2;
 }
 
 } // namespace velmora

@@ -313,16 +313,33 @@ Extended80 NearestExtended(const TDecimal& Number) {
   return Signed(Number.Negative, static_cast<std::uint64_t>(Kept), Biased);
 }
 
+// The one encoding of a finite value. An unnormal (integer bit clear under a nonzero exponent)
+// and a pseudo-denormal are worth their significand at their scale, as the conversions read
+// them; they become the normal, denormal or zero of that worth.
+Extended80 Canonical(const Extended80& Value) {
+  const bool Negative = Value.SignExponent & 0x8000;
+  std::uint64_t Significand = Value.Significand;
+  if (Significand == 0)
+    return Signed(Negative, 0, 0);
+  // Denormals share the scale of exponent 1.
+  int Biased = std::max(Value.SignExponent & 0x7FFF, 1);
+  const int Shift = std::min(std::countl_zero(Significand), Biased - 1);
+  Significand <<= Shift;
+  Biased -= Shift;
+  return Signed(Negative, Significand, Significand >> 63 ? Biased : 0);
+}
+
 } // namespace
 
-std::string FloatText(const Extended80& Value) {
-  const bool Negative = Value.SignExponent & 0x8000;
-  const int Biased = Value.SignExponent & 0x7FFF;
-  if (Biased == MaxBiased) {
-    if ((Value.Significand << 1) != 0)
+std::string FloatText(const Extended80& Stored) {
+  const bool Negative = Stored.SignExponent & 0x8000;
+  if ((Stored.SignExponent & 0x7FFF) == MaxBiased) {
+    if ((Stored.Significand << 1) != 0)
       return "NAN";
     return Negative ? "-INF" : "INF";
   }
+  const Extended80 Value = Canonical(Stored);
+  const int Biased = Value.SignExponent & 0x7FFF;
   const double Number = Value.ToDouble();
   if (Extended80::FromDouble(Number) == Value)
     return DoubleText(Number);

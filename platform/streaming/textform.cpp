@@ -62,6 +62,23 @@ std::string QuotedText(std::string_view Cp932) {
   return Out;
 }
 
+// A name as the text form writes it: letters, digits, '_', '.' and what is not ASCII stand as
+// they are; any other character (a blank, a quote) as #n, which no name of the text form holds,
+// so that such a name, found in a file from elsewhere, shows and yet cannot be read back as
+// another name.
+std::string NameText(std::string_view Cp932) {
+  std::string Out;
+  for (char C : Cp932ToUtf8(Cp932)) {
+    const auto Byte = static_cast<std::uint8_t>(C);
+    if (Byte >= 0x80 || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') ||
+        (C >= '0' && C <= '9') || C == '_' || C == '.')
+      Out += C;
+    else
+      Out += "#" + std::to_string(Byte);
+  }
+  return Out;
+}
+
 class TTextForm {
 public:
   explicit TTextForm(TValueParser& Parser) : FParser(Parser) {}
@@ -73,8 +90,8 @@ public:
     Line(Indent);
     FOut += (Head.Flags & ffInherited) ? "inherited " : "object ";
     if (!Head.Name.empty())
-      FOut += Printable(Cp932ToUtf8(Head.Name)) + ": ";
-    FOut += Printable(Cp932ToUtf8(Head.ClassName));
+      FOut += NameText(Head.Name) + ": ";
+    FOut += NameText(Head.ClassName);
     if (Head.Position)
       FOut += " [" + std::to_string(*Head.Position) + "]";
     FOut += '\n';
@@ -91,7 +108,7 @@ private:
   void Entries(const std::vector<TStreamEntry>& Stored, int Indent) {
     for (const TStreamEntry& Entry : Stored) {
       Line(Indent);
-      FOut += Printable(Cp932ToUtf8(Entry.Name)) + " = ";
+      FOut += NameText(Entry.Name) + " = ";
       Value(Entry.Value, Indent);
       FOut += '\n';
     }
@@ -113,7 +130,7 @@ private:
       FOut += QuotedText(Stored.Bytes);
       return;
     case TValueType::vaIdent:
-      FOut += Printable(Cp932ToUtf8(Stored.Bytes));
+      FOut += NameText(Stored.Bytes);
       return;
     case TValueType::vaFalse:
     case TValueType::vaTrue:
@@ -125,7 +142,7 @@ private:
     case TValueType::vaSet: {
       FOut += '[';
       for (std::size_t I = 0; I < Stored.Elements.size(); ++I)
-        FOut += (I ? ", " : "") + Printable(Cp932ToUtf8(Stored.Elements[I]));
+        FOut += (I ? ", " : "") + NameText(Stored.Elements[I]);
       FOut += ']';
       return;
     }

@@ -3,6 +3,8 @@
 // The readable text of a data file, for people: "object Name: TClass" ... "end", nested
 // records indented two spaces more, one "Name = value" line per property entry. It reads the
 // stream without creating objects, so it shows files whose classes are unknown here too.
+// Names show as stored, but for characters no name of the text form holds (a blank, a quote),
+// which show as #n.
 
 #include <string>
 #include <string_view>

@@ -338,6 +338,63 @@ TEST_F(Explorer, NodeOfAComponentFreedElsewhereShowsNothingWhenChosen) {
   EXPECT_EQ(ShownNodes(Tree()), Expected);
 }
 
+TEST_F(Explorer, ComponentsFreedElsewhereInALargeTreeLoseOnlyTheirOwnNodes) {
+  TOwned<TSampleOwner> Root(new TSampleOwner(nullptr));
+  std::vector<TSample*> Parts;
+  for (int I = 0; I < 40; ++I)
+    Parts.push_back(new TSample(Root.get()));
+  Host->ObjInspect1->SetRoot(Root.get());
+  const std::vector<int> Freed = {3, 17, 39};
+  for (int I : Freed)
+    Parts[I]->Free();
+  // One that moved to the front while the tree stood is still found under its owner.
+  Root->RemoveComponent(Parts[20]);
+  Root->InsertComponent(Parts[20]);
+
+  for (int I = 0; I < 40; ++I) {
+    const bool WasFreed = std::find(Freed.begin(), Freed.end(), I) != Freed.end();
+    EXPECT_EQ(Window->LiveComponent(Tree().Items()->Item(I + 1)), WasFreed ? nullptr : Parts[I])
+        << I;
+  }
+  ChooseNodeAt(18);
+  EXPECT_EQ(Window->Selected(), nullptr);
+  EXPECT_TRUE(ShownLines().empty());
+  ChooseNodeAt(19);
+  EXPECT_EQ(ShownLines(), LinesOf(Parts[18]));
+
+  Root.reset();
+  EXPECT_EQ(Window->Root(), nullptr);
+  EXPECT_EQ(Window->Selected(), nullptr);
+  for (int I = 0; I < Tree().Items()->Count(); ++I)
+    EXPECT_EQ(Window->LiveComponent(Tree().Items()->Item(I)), nullptr) << I;
+  ChooseNodeAt(5);
+  EXPECT_TRUE(ShownLines().empty());
+  Window->UpdateBtn->Click();
+  EXPECT_EQ(Tree().Items()->Count(), 0);
+}
+
+TEST_F(Explorer, ParentTreeNodesOfControlsFreedOrTakenOutChooseNothing) {
+  TOwned<TPanel> Root(new TPanel(nullptr));
+  std::vector<TButton*> Buttons;
+  for (int I = 0; I < 3; ++I) {
+    Buttons.push_back(new TButton(Root.get()));
+    Buttons.back()->SetParent(Root.get());
+  }
+  Window->ParentTree->Click();
+  Host->ObjInspect1->SetRoot(Root.get());
+  ASSERT_EQ(Tree().Items()->Count(), 4);
+
+  Buttons[0]->SetParent(nullptr);
+  Buttons[1]->Free();
+  EXPECT_EQ(Window->LiveComponent(Tree().Items()->Item(1)), nullptr) << "taken out";
+  EXPECT_EQ(Window->LiveComponent(Tree().Items()->Item(2)), nullptr) << "freed";
+  EXPECT_EQ(Window->LiveComponent(Tree().Items()->Item(3)), Buttons[2]) << "moved up";
+  ChooseNodeAt(2);
+  EXPECT_TRUE(ShownLines().empty());
+  ChooseNodeAt(3);
+  EXPECT_EQ(ShownLines(), LinesOf(Buttons[2]));
+}
+
 TEST_F(Explorer, ChosenComponentFreedElsewhereIsNeverDeletedAgain) {
   Host->ObjInspect1->SetRoot(LibraryRoot);
   Choose(Book2);

@@ -266,7 +266,8 @@ TEST_F(VelmoraDataTest, DumpShowsControlCharactersOfStoredNamesEscaped) {
   WriteBytes(Directory / "Novels.CBT", Cabinet);
   TCommandResult Result = Run({"dump", (Directory / "Novels.CBT").string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
-  EXPECT_NE(Result.Out.find(": T\\x0aend\n"), std::string::npos) << Result.Out;
+  // A name character the text form cannot hold shows as its code, so no line is forged.
+  EXPECT_NE(Result.Out.find(": T#10end\n"), std::string::npos) << Result.Out;
 }
 
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {

@@ -47,6 +47,28 @@ INSTANTIATE_TEST_SUITE_P(
         TFloatCase{"NaN", Extended80::FromDouble(std::numeric_limits<double>::quiet_NaN()), "NAN"}),
     [](const auto& Info) { return std::string(Info.param.What); });
 
+// Encodings the conversions read by their worth show as the canonical encoding of that worth,
+// so their text reads back as a value that shows the same.
+TEST(FloatTextEncodingTest, NonCanonicalEncodingsShowAsTheirWorth) {
+  struct Case {
+    const char* What;
+    Extended80 Stored;
+    Extended80 Worth;
+  };
+  const Case Cases[] = {
+      {"Unnormal", Bits(0x5B47000000000000, 0x400E), Extended80::FromDouble(23367)},
+      {"NegativeUnnormal", Bits(0x4000000000000000, 0x8000 | 0x3FFF), Extended80::FromDouble(-0.5)},
+      {"UnnormalDownToADenormal", Bits(1, 2), Bits(2, 0)},
+      {"PseudoZero", Bits(0, 0x4000), Extended80::FromDouble(0)},
+      {"PseudoDenormal", Bits(0x8000000000000000, 0), Bits(0x8000000000000000, 1)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EQ(FloatText(C.Stored), FloatText(C.Worth));
+    EXPECT_EQ(ParseFloatText(FloatText(C.Stored)), C.Worth);
+  }
+}
+
 // Random bit patterns of every exponent, denormals included, survive the text.
 TEST(FloatTextSweepTest, EveryFiniteValueSurvivesItsText) {
   std::mt19937_64 Random(11);

@@ -91,6 +91,15 @@ TEST_F(StreamTest, HandWrittenTextTakesAByteOrderMarkFreeSpacingAndEveryRecordHe
   EXPECT_EQ(ParseTextForm(Text).RootClassName, "TOuter");
 }
 
+// A file from elsewhere may hold a name that the text form cannot hold: its dump shows it, and
+// reading the dump back fails there rather than taking it for another name.
+TEST_F(StreamTest, ANameTheTextFormCannotHoldShowsButDoesNotReadBackAsAnother) {
+  const std::string Text = DataFileToText(
+      DataFile("X", Short("TThing") + Short("T") + Short("Value\t") + Hex("02 01 00 00")));
+  EXPECT_EQ(Text, "object T: TThing\n  Value#9 = 1\nend\n");
+  EXPECT_THROW(ParseTextForm(Text), ETextFormError);
+}
+
 struct TSyntaxCase {
   const char* What;
   std::string Text;

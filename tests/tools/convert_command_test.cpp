@@ -58,11 +58,11 @@ TEST_F(ConvertCommandTest, ADataFileBecomesItsTextAndTheTextTheSameDataFile) {
 
 TEST_F(ConvertCommandTest, ASyntaxErrorNamesLineAndColumnAndWritesNothing) {
   Put("Bad.txt", "object T: TThing\n  A = ,\nend\n");
-  EXPECT_EQ(Convert("Bad.txt", "New.CBT"), 1);
+  EXPECT_EQ(Convert("Bad.txt", "New.CBT"), 2);
   EXPECT_EQ(Err.str(), "velmora-data: " + PathOf("Bad.txt") + ":2:7: a value expected\n");
   EXPECT_FALSE(fs::exists(PathOf("New.CBT")));
   Put("Old.CBT", WorkedExample);
-  EXPECT_EQ(Convert("Bad.txt", "Old.CBT"), 1);
+  EXPECT_EQ(Convert("Bad.txt", "Old.CBT"), 2);
   EXPECT_EQ(Get("Old.CBT"), WorkedExample);
   // Nothing is left beside it either.
   EXPECT_EQ(std::distance(fs::directory_iterator(Directory), fs::directory_iterator()), 2);
@@ -87,7 +87,7 @@ TEST_F(ConvertCommandTest, WhatCannotBeReadOrWrittenFailsWithItsReasonAndLeavesT
   Put("Good.CBT", WorkedExample);
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
-    EXPECT_EQ(Convert(C.In, C.Out), 1);
+    EXPECT_EQ(Convert(C.In, C.Out), 2);
     EXPECT_EQ(Err.str(), C.Err);
     EXPECT_EQ(Get("Old.txt"), "kept");
   }

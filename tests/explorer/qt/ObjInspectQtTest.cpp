@@ -14,10 +14,14 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -134,6 +138,7 @@ TEST_F(ExplorerOnScreen, WindowShowsTheLibraryTreeExpandedAndTheRootsLines) {
   QWidget& Shown = WindowWidget();
   EXPECT_TRUE(Shown.isVisible());
   EXPECT_EQ(Shown.windowTitle(), "Object Explorer");
+  EXPECT_EQ(Shown.pos(), QPoint(1, 1)) << "at its designed place, the top-left corner";
 
   const QStringList Expected = {"TVelmora: ",
                                 Text("TLendInfoList: " + LibraryRoot->LendInfoList()->Name()),
@@ -172,10 +177,27 @@ TEST_F(ExplorerOnScreen, ParentTreeButtonShowsTheRootAlone) {
   EXPECT_EQ(Rows(*TreeWidget().model()), QStringList{"TVelmora: "});
 }
 
-TEST_F(ExplorerOnScreen, DeleteOfTheClickedBookTakesItsRowAway) {
+TEST_F(ExplorerOnScreen, DeleteFromTheTreesContextMenuTakesTheClickedBookAway) {
   ClickRowOf(Book2);
-  Window->Delete->Click();
+  // The user right-clicks the tree and chooses "Delete" in the menu that opens.
+  QStringList Offered;
+  QTimer::singleShot(0, [&Offered] {
+    auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!Menu)
+      return;
+    for (QAction* Action : Menu->actions())
+      Offered << Action->text();
+    Menu->setActiveAction(Menu->actions().value(0));
+    QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Menu, &Enter);
+  });
+  QWidget* Viewport = TreeWidget().viewport();
+  const QPoint At = TreeWidget().visualRect(TreeWidget().currentIndex()).center();
+  QContextMenuEvent RightClick(QContextMenuEvent::Mouse, At, Viewport->mapToGlobal(At));
+  QApplication::sendEvent(Viewport, &RightClick);
   QApplication::processEvents();
+
+  EXPECT_EQ(Offered, (QStringList{"Delete", "Insert", "Copy"}));
   EXPECT_EQ(Cabinet->ComponentCount(), 1);
   EXPECT_EQ(Rows(*TreeWidget().model()).size(), 7);
   EXPECT_EQ(TreeWidget().currentIndex(), QModelIndex());
