@@ -4,8 +4,12 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD     ?= build-fuzz
 FUZZ_SECONDS   ?= 60
 JOBS           ?= $(shell nproc)
+# The library folder that `make run` starts the program in; its data files live there.
+VELMORA_HOME   ?= my-library
+# Where `make install` puts the program.
+PREFIX         ?= $(HOME)/.local
 
-.PHONY: deps build test test-sanitize fuzz bench run clean
+.PHONY: deps build test test-sanitize fuzz bench run install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -31,12 +35,16 @@ fuzz: deps
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)/bin
 
+# The program uses the folder of its executable for its data, so it runs from a copy in the
+# library folder, which neither a rebuild nor `make clean` touches.
 run: build
-	@if [ -x $(BUILD)/bin/velmora ]; then \
-	  $(BUILD)/bin/velmora; \
-	else \
-	  echo "Velmora has no windows yet: the desktop program is not built. The command-line companion is $(BUILD)/bin/velmora-data."; \
-	fi
+	@mkdir -p "$(VELMORA_HOME)"
+	@install -m 755 $(BUILD)/bin/velmora "$(VELMORA_HOME)/velmora"
+	@echo "Velmora in $(VELMORA_HOME)"
+	cd "$(VELMORA_HOME)" && ./velmora
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -27,14 +27,14 @@ void TLibraryFiles::RemoveStaleTemporariesOf(const std::vector<std::string>& Fil
     RemoveStaleTemporaries(FLock->Folder(), FileNames);
 }
 
-void TLibraryFiles::Load(TFreshStart FreshStart) {
+void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListCabinets) {
   if (FreshStart == TFreshStart::WriteRootFile)
     HoldFolder();
   FFreshStartDone = false;
   FCabinetFilesRead.clear();
   LibraryRoot = new TVelmora(nullptr);
   ReadRootFile(FreshStart);
-  ReadCabinetFiles();
+  ReadCabinetFiles(ListCabinets);
   ReadListFile(VisitorListFileName, LibraryRoot->VisitorList());
   ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList());
 }
@@ -74,8 +74,10 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
   KeepListsSet();
 }
 
-void TLibraryFiles::ReadCabinetFiles() {
-  for (const std::string& FileName : ListCabinetFiles(FDirectory)) {
+void TLibraryFiles::ReadCabinetFiles(const TCabinetFileLister& ListCabinets) {
+  const std::vector<std::string> FileNames =
+      ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
+  for (const std::string& FileName : FileNames) {
     TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
     Reading(FileName);
     ReadDataFile(PathOf(FileName), Cabinet);

@@ -22,6 +22,9 @@ enum class TFreshStart {
   InMemoryOnly,  // an inspection: nothing is written
 };
 
+// Lists the cabinet files that the start-up reads, as file names in Directory, in reading order.
+using TCabinetFileLister = std::function<std::vector<std::string>(const std::string& Directory)>;
+
 // A cabinet file read by the start-up, and the name its cabinet bears after the read.
 struct TCabinetFileRead {
   std::string FileName;
@@ -45,8 +48,10 @@ public:
   // a fresh start names the root and writes it (the program's start: the directory is held
   // first, see HoldFolder), reads every cabinet file into a new cabinet,
   // then the visitor file and the lending file. An error ends the sequence at that step and is
-  // passed on; what was read until then stays in LibraryRoot.
-  void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile);
+  // passed on; what was read until then stays in LibraryRoot. ListCabinets names the cabinet
+  // files (by default ListCabinetFiles; the main window lists them through its file list box).
+  void Load(TFreshStart FreshStart = TFreshStart::WriteRootFile,
+            const TCabinetFileLister& ListCabinets = {});
   // Told the name of each data file (without the directory) just before Load reads it, so that
   // what the read reports can be put down to its file.
   void SetOnReading(std::function<void(const std::string& FileName)> OnReading) {
@@ -64,7 +69,7 @@ public:
 
 private:
   void ReadRootFile(TFreshStart FreshStart);
-  void ReadCabinetFiles();
+  void ReadCabinetFiles(const TCabinetFileLister& ListCabinets);
   void ReadListFile(const std::string& FileName, TCollectionModule* List);
   void Reading(const std::string& FileName) const;
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);

@@ -1,0 +1,160 @@
+// The Object Explorer on the reference library: the tree of the whole library headless and on
+// the Qt screen, the property lines of a book, and what showing the library costs its freeing.
+
+#include "bench/reference_library.h"
+#include "bench/run_benchmarks.h"
+#include "explorer/ObjInspect.h"
+#include "explorer/PropertyListing.h"
+#include "framework/DataCmpo.h"
+#include "library/Velmora1.h"
+#include "persistence/library_files.h"
+#include "platform/classes/strings.h"
+#include "platform/qt/screen.h"
+#include "platform/ui/scripted_desktop.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/ui_classes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reference library, written once into a temporary directory and loaded from it.
+class TReferenceLibrary {
+public:
+  TReferenceLibrary() {
+    std::string Template = (fs::temp_directory_path() / "velmora-bench-explorer-XXXXXX").string();
+    if (!::mkdtemp(Template.data()))
+      throw std::runtime_error("no temporary directory");
+    FDirectory = Template;
+    WriteReferenceLibrary(FDirectory, TReferenceLibrarySize{});
+  }
+  ~TReferenceLibrary() { fs::remove_all(FDirectory); }
+
+  void Load() const {
+    TLibraryFiles Files(FDirectory);
+    Files.Load(TFreshStart::InMemoryOnly);
+  }
+
+private:
+  std::string FDirectory;
+};
+
+const TReferenceLibrary& Reference() {
+  static const TReferenceLibrary Library;
+  return Library;
+}
+
+// An explorer opened as a form opens it, showing nothing until it is given a root.
+TOwned<TObjInspect> OpenExplorer() {
+  TOwned<TObjInspect> Inspect(new TObjInspect(nullptr));
+  Inspect->Loaded();
+  return Inspect;
+}
+
+int NodeCount(const TObjInspect& Inspect) {
+  return Inspect.InspectForm()->TreeView1->Items()->Count();
+}
+
+TBook* SomeBook() {
+  TComponent* Cabinet = LibraryRoot->StackRoom()->Components(0);
+  return As<TBook>(Cabinet->Components(Cabinet->ComponentCount() / 2));
+}
+
+double Fastest(const std::vector<double>& Runs) {
+  return *std::min_element(Runs.begin(), Runs.end());
+}
+
+void BM_SetRootHeadless(benchmark::State& State) {
+  Reference().Load();
+  TOwned<TObjInspect> Inspect = OpenExplorer();
+  for (auto _ : State)
+    Inspect->SetRoot(LibraryRoot);
+  State.counters["nodes"] = NodeCount(*Inspect);
+  Inspect.reset();
+  FreeLibraryRoot();
+}
+
+// The window on the offscreen Qt screen, its tree a widget over the nodes; each iteration ends
+// when Qt has handled what the rebuild posted.
+void BM_SetRootQt(benchmark::State& State) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int Argc = 1;
+  char Name[] = "bench_explorer";
+  char* Argv[] = {Name, nullptr};
+  TQtScreen Screen(Argc, Argv);
+  Reference().Load();
+  TOwned<TObjInspect> Inspect = OpenExplorer();
+  QApplication::processEvents();
+  for (auto _ : State) {
+    Inspect->SetRoot(LibraryRoot);
+    QApplication::processEvents();
+  }
+  State.counters["nodes"] = NodeCount(*Inspect);
+  Inspect.reset();
+  FreeLibraryRoot();
+}
+
+void BM_BookPropertyLines(benchmark::State& State) {
+  Reference().Load();
+  TBook* Book = SomeBook();
+  TStringList Lines;
+  for (auto _ : State) {
+    Lines.Clear();
+    AddPropertyLines(Book, Lines);
+    benchmark::DoNotOptimize(Lines.Count());
+  }
+  FreeLibraryRoot();
+}
+
+// Freeing the whole library (as the program does at exit), with the explorer showing it
+// (shown:1) or not (shown:0).
+void BM_FreeLibrary(benchmark::State& State) {
+  const bool Shown = State.range(0) != 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Reference().Load();
+    TOwned<TObjInspect> Inspect = OpenExplorer();
+    if (Shown)
+      Inspect->SetRoot(LibraryRoot);
+    State.ResumeTiming();
+    FreeLibraryRoot();
+    State.PauseTiming();
+    Inspect.reset();
+    State.ResumeTiming();
+  }
+}
+
+void Whole(benchmark::internal::Benchmark* Benchmark) {
+  Benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+  Benchmark->ComputeStatistics("min", Fastest);
+}
+
+BENCHMARK(BM_SetRootHeadless)->Apply(Whole);
+BENCHMARK(BM_SetRootQt)->Apply(Whole);
+BENCHMARK(BM_BookPropertyLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreeLibrary)->ArgName("shown")->Arg(0)->Arg(1)->Apply(Whole);
+
+} // namespace
+} // namespace velmora
+
+int main(int argc, char** argv) {
+  velmora::InitializeDataCmpo();
+  velmora::InitializeVelmora1();
+  velmora::RegisterUiClasses();
+  velmora::RegisterObjInspectClasses();
+  // The headless screen and a desktop that records boxes; the Qt benchmark puts its own in
+  // place while it runs.
+  velmora::TScriptedDesktop Desktop;
+  return velmora::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,186 @@
+// The explorer window on the offscreen Qt screen, worked through its widgets.
+
+#include "explorer/ObjInspect.h"
+#include "framework/DataCmpo.h"
+#include "library/Velmora1.h"
+#include "platform/qt/control_peer.h"
+#include "platform/qt/screen.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/standard_controls.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/ui_classes.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace velmora::test {
+namespace {
+
+// The offscreen Qt screen of the test program, made before the first test and freed after the
+// last, while Qt's own statics are still there.
+class TQtScreenEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    FScreen = std::make_unique<TQtScreen>(FArgc, FArgv);
+  }
+  void TearDown() override { FScreen.reset(); }
+
+private:
+  int FArgc = 1;
+  char FName[18] = "explorer_qt_tests";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<TQtScreen> FScreen;
+};
+
+const ::testing::Environment* const QtScreen =
+    ::testing::AddGlobalTestEnvironment(new TQtScreenEnvironment);
+
+template <class W> W& WidgetOf(const TControl* Control) {
+  auto* Peer = dynamic_cast<TQtControlPeer*>(Control->Peer());
+  EXPECT_NE(Peer, nullptr);
+  auto* Widget = qobject_cast<W*>(Peer ? Peer->Widget() : nullptr);
+  EXPECT_NE(Widget, nullptr);
+  return *Widget;
+}
+
+QString Text(const std::string& Utf8) {
+  return QString::fromStdString(Utf8);
+}
+
+// The rows of a view's model top to bottom, every level, as the user can read them.
+QStringList Rows(const QAbstractItemModel& Model, const QModelIndex& Parent = {}) {
+  QStringList Texts;
+  for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
+    const QModelIndex Index = Model.index(Row, 0, Parent);
+    Texts << Model.data(Index, Qt::DisplayRole).toString();
+    Texts << Rows(Model, Index);
+  }
+  return Texts;
+}
+
+// With VELMORA_QT_SHOTS naming a folder, a picture of the window goes there.
+void SaveShot(QWidget& Window, const QString& Name) {
+  const char* Folder = std::getenv("VELMORA_QT_SHOTS");
+  if (!Folder)
+    return;
+  QDir().mkpath(QString::fromLocal8Bit(Folder));
+  Window.grab().save(QDir(QString::fromLocal8Bit(Folder)).filePath(Name + ".png"));
+}
+
+// The explorer opened on the Qt screen, pointed at a small library: a cabinet of two books and
+// a visitor.
+class ExplorerOnScreen : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InitializeDataCmpo();
+    InitializeVelmora1();
+    RegisterUiClasses();
+    RegisterObjInspectClasses();
+    LibraryRoot = new TVelmora(nullptr);
+    Cabinet = new TCabinet(LibraryRoot->StackRoom());
+    Cabinet->SetCabinetName("書架A");
+    Book1 = new TBook(Cabinet);
+    Book1->SetBookName("こころ");
+    Book2 = new TBook(Cabinet);
+    new TVisitor(LibraryRoot->VisitorList());
+    Inspect.reset(new TObjInspect(nullptr));
+    Inspect->Loaded();
+    Window = Inspect->InspectForm();
+    Inspect->SetRoot(LibraryRoot);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    Inspect.reset();
+    FreeLibraryRoot();
+    FinalizeDataCmpo();
+  }
+
+  QTreeView& TreeWidget() const { return WidgetOf<QTreeView>(Window->TreeView1); }
+  QListView& ListWidget() const { return WidgetOf<QListView>(Window->ListBox1); }
+  QWidget& WindowWidget() const { return *TQtScreen::WindowOf(*Window); }
+
+  // The user clicks the row of C in the tree widget.
+  void ClickRowOf(const TComponent* C) {
+    QTreeView& View = TreeWidget();
+    const QModelIndexList Found = View.model()->match(
+        View.model()->index(0, 0), Qt::DisplayRole, Text(std::string(C->ClassName()) + ": " + C->Name()), 1,
+        Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(Found.size(), 1);
+    View.selectionModel()->setCurrentIndex(Found[0], QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+  }
+
+  TOwned<TObjInspect> Inspect;
+  TInspectForm* Window = nullptr;
+  TCabinet* Cabinet = nullptr;
+  TBook* Book1 = nullptr;
+  TBook* Book2 = nullptr;
+};
+
+TEST_F(ExplorerOnScreen, WindowShowsTheLibraryTreeExpandedAndTheRootsLines) {
+  QWidget& Shown = WindowWidget();
+  EXPECT_TRUE(Shown.isVisible());
+  EXPECT_EQ(Shown.windowTitle(), "Object Explorer");
+
+  const QStringList Expected = {"TVelmora: ",
+                                Text("TLendInfoList: " + LibraryRoot->LendInfoList()->Name()),
+                                Text("TVisitorList: " + LibraryRoot->VisitorList()->Name()),
+                                Text("TVisitor: " + LibraryRoot->VisitorList()->Components(0)->Name()),
+                                Text("TStackRoom: " + LibraryRoot->StackRoom()->Name()),
+                                Text("TCabinet: " + Cabinet->Name()),
+                                Text("TBook: " + Book1->Name()),
+                                Text("TBook: " + Book2->Name())};
+  QTreeView& Tree = TreeWidget();
+  EXPECT_EQ(Rows(*Tree.model()), Expected);
+  EXPECT_TRUE(Tree.isExpanded(Tree.model()->index(0, 0)));
+  EXPECT_EQ(Tree.currentIndex().data().toString(), "TVelmora: ");
+  ASSERT_GT(ListWidget().model()->rowCount(), 0);
+  EXPECT_EQ(ListWidget().model()->index(0, 0).data().toString(), " Name : ");
+
+  const QRadioButton& Owner = WidgetOf<QRadioButton>(Window->OwnerTree);
+  EXPECT_TRUE(Owner.isChecked());
+  EXPECT_EQ(Owner.text(), "OwnerTree");
+  SaveShot(Shown, "explorer-library");
+}
+
+TEST_F(ExplorerOnScreen, ClickingABooksRowListsTheBook) {
+  ClickRowOf(Book1);
+  EXPECT_EQ(Window->Selected(), Book1);
+  const QStringList Lines = Rows(*ListWidget().model());
+  EXPECT_TRUE(Lines.contains(" BookName : こころ")) << Lines.join("|").toStdString();
+  SaveShot(WindowWidget(), "explorer-book");
+}
+
+TEST_F(ExplorerOnScreen, ParentTreeButtonShowsTheRootAlone) {
+  QRadioButton& Parent = WidgetOf<QRadioButton>(Window->ParentTree);
+  Parent.click();
+  QApplication::processEvents();
+  EXPECT_TRUE(Window->ParentTree->Checked());
+  EXPECT_EQ(Rows(*TreeWidget().model()), QStringList{"TVelmora: "});
+}
+
+TEST_F(ExplorerOnScreen, DeleteOfTheClickedBookTakesItsRowAway) {
+  ClickRowOf(Book2);
+  Window->Delete->Click();
+  QApplication::processEvents();
+  EXPECT_EQ(Cabinet->ComponentCount(), 1);
+  EXPECT_EQ(Rows(*TreeWidget().model()).size(), 7);
+  EXPECT_EQ(TreeWidget().currentIndex(), QModelIndex());
+  EXPECT_EQ(ListWidget().model()->index(0, 0).data().toString(), " Name : ");
+}
+
+} // namespace
+} // namespace velmora::test

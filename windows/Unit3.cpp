@@ -1,0 +1,139 @@
+#include "windows/Unit3.h"
+
+#include "Unit3.form.h"
+#include "library/Velmora1.h"
+#include "persistence/program_files.h"
+#include "platform/classes/registry.h"
+#include "platform/classes/strings.h"
+#include "platform/core/exceptions.h"
+#include "windows/Unit3_1.h"
+
+namespace velmora {
+
+namespace {
+// The root's visitor list, none without a root or a list.
+TVisitorList* RootVisitorList() {
+  return LibraryRoot ? LibraryRoot->VisitorList() : nullptr;
+}
+} // namespace
+
+const TClassInfo& TForm3::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TForm3, TForm>("TForm3")
+                                     .Field("Label1", &TForm3::Label1)
+                                     .Field("StringGrid1", &TForm3::StringGrid1)
+                                     .Field("NewVisitorBtn", &TForm3::NewVisitorBtn)
+                                     .Field("EditVisitorBtn", &TForm3::EditVisitorBtn)
+                                     .Field("DelVisitorBtn", &TForm3::DelVisitorBtn)
+                                     .Field("OKBtn", &TForm3::OKBtn)
+                                     .Method("FormCreate", &TForm3::FormCreate)
+                                     .Method("NewVisitorBtnClick", &TForm3::NewVisitorBtnClick)
+                                     .Method("EditVisitorBtnClick", &TForm3::EditVisitorBtnClick)
+                                     .Method("DelVisitorBtnClick", &TForm3::DelVisitorBtnClick)
+                                     .Method("OKBtnClick", &TForm3::OKBtnClick)
+                                     .Build();
+  return Info;
+}
+
+TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
+  ReadForm(FormResource_TForm3());
+}
+
+void TForm3::MakeVisitorGrid() {
+  TVisitorList* List = RootVisitorList();
+  if (!List)
+    return;
+  TStringList Names, Addresses;
+  Names.Add(StringGrid1->Cells(0, 0));
+  Addresses.Add(StringGrid1->Cells(1, 0));
+  for (int I = 0; I < List->ComponentCount(); ++I) {
+    const TVisitor* Visitor = As<TVisitor>(List->Components(I));
+    Names.Add(Visitor->VisitorName());
+    Addresses.Add(Visitor->Address());
+  }
+  StringGrid1->BeginUpdate();
+  // With no visitors this leaves the title row alone, and the grid stops keeping it fixed.
+  StringGrid1->SetRowCount(Names.Count());
+  StringGrid1->Cols(0)->Assign(&Names);
+  StringGrid1->Cols(1)->Assign(&Addresses);
+  StringGrid1->EndUpdate();
+}
+
+TDataComponent* TForm3::VisitorAtCursor() const {
+  // Row 0 holds the titles: on it this asks for position -1 and raises the list-index error.
+  return LibraryRoot->VisitorList()->GetDataComponent(StringGrid1->Row() - 1);
+}
+
+TModalResult TForm3::EditVisitor(TVisitor* Visitor) {
+  TForm3_1* Editor = new TForm3_1(this);
+  TModalResult Result = mrNone;
+  try {
+    Editor->SetVisitor(Visitor);
+    Result = Editor->ShowModal();
+  } catch (...) {
+    Editor->Free();
+    throw;
+  }
+  Editor->Free();
+  return Result;
+}
+
+void TForm3::FormCreate(TObject*) {
+  StringGrid1->SetCells(0, 0, "氏名");
+  StringGrid1->SetCells(1, 0, "住所");
+  MakeVisitorGrid();
+}
+
+void TForm3::NewVisitorBtnClick(TObject*) {
+  TVisitor* Visitor = new TVisitor(LibraryRoot->VisitorList());
+  // Whatever goes wrong from here on, the new visitor does not stay; it is discarded once.
+  bool Discarded = false;
+  try {
+    TForm3_1* Editor = new TForm3_1(this);
+    try {
+      Editor->SetVisitor(Visitor);
+      if (Editor->ShowModal() != mrOk) {
+        Discarded = true;
+        TDataComponent::Discard(Visitor);
+      }
+    } catch (...) {
+      Editor->Free();
+      throw;
+    }
+    Editor->Free();
+    MakeVisitorGrid();
+  } catch (...) {
+    if (!Discarded)
+      TDataComponent::Discard(Visitor);
+    throw;
+  }
+}
+
+void TForm3::EditVisitorBtnClick(TObject*) {
+  EditVisitor(As<TVisitor>(VisitorAtCursor()));
+  MakeVisitorGrid();
+}
+
+void TForm3::DelVisitorBtnClick(TObject*) {
+  // No row, the title row or a visitor that cannot go: the user is not told of it here (a
+  // refusal of Discard brings its own message box).
+  try {
+    TDataComponent::Discard(VisitorAtCursor());
+  } catch (const Exception&) {
+  }
+  MakeVisitorGrid();
+}
+
+// The button's modal result closes the window once this has run, also when the save failed.
+void TForm3::OKBtnClick(TObject*) {
+  TLibraryFiles* Files = ProgramFiles();
+  if (!Files)
+    throw Exception("The library files are not open");
+  Files->SaveVisitorList();
+}
+
+void RegisterUnit3Classes() {
+  RegisterUnit3_1Classes();
+  RegisterClasses({ClassOf<TForm3>()});
+}
+
+} // namespace velmora

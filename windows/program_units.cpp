@@ -1,0 +1,23 @@
+#include "windows/program_units.h"
+
+#include "explorer/ObjInspect.h"
+#include "framework/DataCmpo.h"
+#include "library/Velmora1.h"
+#include "platform/ui/ui_classes.h"
+#include "window_units.h"
+
+namespace velmora {
+
+void InitializeProgramUnits() {
+  InitializeDataCmpo();
+  InitializeVelmora1();
+  RegisterUiClasses();
+  RegisterObjInspectClasses();
+  RegisterWindowUnits();
+}
+
+void FinalizeProgramUnits() {
+  FinalizeDataCmpo();
+}
+
+} // namespace velmora
