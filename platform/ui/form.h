@@ -59,9 +59,9 @@ public:
   explicit TCustomForm(TComponent* Owner);
   ~TCustomForm() override;
 
-  std::int32_t ClientWidth() const { return Width() - FrameWidth; }
+  std::int32_t ClientWidth() const override { return Width() - FrameWidth; }
   void SetClientWidth(std::int32_t Value) { SetWidth(Value + FrameWidth); }
-  std::int32_t ClientHeight() const { return Height() - FrameHeight; }
+  std::int32_t ClientHeight() const override { return Height() - FrameHeight; }
   void SetClientHeight(std::int32_t Value) { SetHeight(Value + FrameHeight); }
 
   TPosition Position() const { return FPosition; }
