@@ -109,6 +109,8 @@ public:
       : TQtControlPeer(Control, new QPlainTextEdit(Parent)),
         FEdit(*static_cast<QPlainTextEdit*>(Widget())) {
     Watch(FEdit.viewport());
+    // Return makes a new line; Tab moves on to the next control.
+    FEdit.setTabChangesFocus(true);
     // The typed text replaces the lines in one update: one notice, one OnChange.
     QObject::connect(&FEdit, &QPlainTextEdit::textChanged, this, [this] {
       if (!this->Control() || Syncing())

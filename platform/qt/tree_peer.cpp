@@ -24,6 +24,11 @@ public:
     FView.setEditTriggers(QAbstractItemView::NoEditTriggers);
     FView.setSelectionMode(QAbstractItemView::SingleSelection);
     FView.setModel(FModel);
+    // Node texts are shown whole: the column takes the width of the texts (measured over the
+    // rows around the visible ones), and a tree wider than the control scrolls sideways.
+    FView.setTextElideMode(Qt::ElideNone);
+    FView.header()->setStretchLastSection(false);
+    FView.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     QObject::connect(FView.selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex& Current) {
                        if (!this->Control() || Syncing())

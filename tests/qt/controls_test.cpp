@@ -86,6 +86,9 @@ TEST_F(ControlsOnScreen, TypingInTheMemoSetsItsLines) {
   EXPECT_EQ(Form->Memo1->Lines()->Strings(0), "蔵書");
   EXPECT_EQ(Form->Memo1->Lines()->Strings(1), "2");
   EXPECT_EQ(Form->ActiveControl(), Form->Memo1);
+  QTest::keyClick(Memo, Qt::Key_Tab);
+  EXPECT_NE(Form->ActiveControl(), Form->Memo1);
+  EXPECT_EQ(Form->Memo1->Lines()->Count(), 2);
 }
 
 TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
@@ -107,7 +110,7 @@ TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
             TEvents({"OnExit Edit1", "OnClick ListBox1", "OnClick ListBox1", "OnClick ListBox1"}));
 }
 
-TEST_F(ControlsOnScreen, ChoosingAComboItemSetsItemIndexAndTextWithOnChange) {
+TEST_F(ControlsOnScreen, ChoosingOrTypingInAComboSetsItemIndexOrTextWithOnChange) {
   auto* Combo = WidgetOf<QComboBox>(*Form->ComboBox1);
   Combo->setFocus();
   QTest::keyClick(Combo, Qt::Key_Down);
@@ -115,6 +118,14 @@ TEST_F(ControlsOnScreen, ChoosingAComboItemSetsItemIndexAndTextWithOnChange) {
   EXPECT_EQ(Form->ComboBox1->Text(), "田中");
   ASSERT_EQ(Form->Events.size(), 2u);
   EXPECT_EQ(Form->Events[1], "OnChange ComboBox1");
+
+  // In the style that takes typing, what the user types is the text, OnChange per key.
+  Form->ComboBox1->SetStyle(TComboBoxStyle::csDropDown);
+  ASSERT_TRUE(Combo->isEditable());
+  Form->Events.clear();
+  QTest::keyClicks(Combo->lineEdit(), "x1");
+  EXPECT_EQ(Form->ComboBox1->Text(), "田中x1");
+  EXPECT_EQ(Form->Events, TEvents(2, "OnChange ComboBox1"));
 }
 
 TEST_F(ControlsOnScreen, ClickingAGridCellMovesTheCursorRowAndSelectsTheWholeRow) {
@@ -202,6 +213,13 @@ TEST_F(ControlsOnScreen, ChoosingATreeNodeSelectsItAndDoubleClickExpandsIt) {
   Form->TreeView1->Items()->Clear();
   QCoreApplication::processEvents();
   EXPECT_EQ(Tree->model()->rowCount(), 0);
+
+  // A text wider than the control is shown whole, the tree scrolling sideways.
+  const std::string Long = "TLendInfoList: N" + std::string(40, 'A');
+  Form->TreeView1->Items()->Add(nullptr, Long);
+  EXPECT_GE(Tree->header()->sectionSize(0),
+            Tree->fontMetrics().horizontalAdvance(QString::fromStdString(Long)));
+  EXPECT_GT(Tree->header()->sectionSize(0), Tree->viewport()->width());
 }
 
 // The program's side of the changes, worked on a form on the screen and on one off it.
