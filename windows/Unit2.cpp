@@ -3,6 +3,7 @@
 #include "Unit2.form.h"
 #include "library/Velmora1.h"
 #include "persistence/program_files.h"
+#include "platform/classes/object.h"
 #include "platform/classes/registry.h"
 #include "platform/classes/strings.h"
 #include "platform/core/exceptions.h"
@@ -93,17 +94,9 @@ TDataComponent* TForm2::BookAtCursor() const {
 }
 
 TModalResult TForm2::EditBook(TBook* Book) {
-  TForm2_1* Editor = new TForm2_1(this);
-  TModalResult Result = mrNone;
-  try {
-    Editor->SetBook(Book);
-    Result = Editor->ShowModal();
-  } catch (...) {
-    Editor->Free();
-    throw;
-  }
-  Editor->Free();
-  return Result;
+  TOwned<TForm2_1> Editor(new TForm2_1(this));
+  Editor->SetBook(Book);
+  return Editor->ShowModal();
 }
 
 void TForm2::FormCreate(TObject*) {
