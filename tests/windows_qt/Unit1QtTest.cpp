@@ -3,6 +3,7 @@
 #include "explorer/ObjInspect.h"
 #include "library/Velmora1.h"
 #include "platform/classes/object.h"
+#include "platform/classes/registry.h"
 #include "platform/ui/application.h"
 #include "windows/Unit1.h"
 #include "windows/program_units.h"
@@ -97,8 +98,10 @@ TEST_F(Unit1OnScreen, TheMainWindowAndTheExplorerOpenAndTheCloseBoxEndsTheProgra
       [&] {
         QWidget* Main = TQtScreen::WindowOf(*Form);
         QWidget* Inspector = TQtScreen::WindowOf(*Explorer);
-        if (!Main || !Inspector)
+        if (!Main || !Inspector) {
+          Form->Close();
           return;
+        }
         SaveShot(*Main, "Unit1-main");
         SaveShot(*Inspector, "Unit1-explorer");
         EXPECT_EQ(Main->windowTitle(), "Velmora");
@@ -148,12 +151,63 @@ TEST_F(Unit1OnScreen, ABrokenCabinetFileShowsOneErrorBoxTitledVelmoraAndTheMainW
         return Main && Main->isVisible();
       },
       [&] {
-        Shown = true;
-        if (QWidget* Main = TQtScreen::WindowOf(*Form))
+        QWidget* Main = TQtScreen::WindowOf(*Form);
+        Shown = Main && Main->isVisible();
+        if (Shown)
           Main->close();
+        else
+          Form->Close();
       });
   Application->Run();
   EXPECT_TRUE(Shown);
+  EXPECT_EQ(LibraryRoot, nullptr);
+}
+
+// A click on a button's widget opens its window modally on the screen; closing it comes back
+// to the main window. A window not built into the program opens nothing.
+TEST_F(Unit1OnScreen, EachButtonWidgetOpensItsWindowModally) {
+  const struct {
+    QString Caption;
+    const char* WindowClass;
+    QString WindowCaption;
+  } Openings[] = {{"書庫のメンテナンス", "TForm2", "書庫のメンテナンス"},
+                  {"利用者メンテナンス", "TForm3", "利用者リストメンテナンス"},
+                  {"蔵書の貸出", "TForm4", "貸出"},
+                  {"蔵書の返却", "TForm5", "返却"}};
+  TForm1* Form = Application->CreateForm<TForm1>();
+  std::vector<QString> Seen;
+  WhenReady(
+      [&] {
+        QWidget* Main = TQtScreen::WindowOf(*Form);
+        return Main && Main->isVisible();
+      },
+      [&] {
+        QWidget* Main = TQtScreen::WindowOf(*Form);
+        for (const auto& Opening : Openings) {
+          QPushButton* Button = nullptr;
+          for (QPushButton* Candidate :
+               Main ? Main->findChildren<QPushButton*>() : QList<QPushButton*>())
+            if (Candidate->text() == Opening.Caption)
+              Button = Candidate;
+          if (!Button) {
+            ADD_FAILURE() << "no button " << Opening.Caption.toStdString();
+            continue;
+          }
+          const bool Built = GetClass(Opening.WindowClass) != nullptr;
+          if (Built)
+            OnNextModal([&](QWidget& Modal) {
+              Seen.push_back(Modal.windowTitle());
+              SaveShot(Modal, QString("Unit1-opens-") + Opening.WindowClass);
+              Modal.close();
+            });
+          Button->click();
+          if (Built)
+            EXPECT_EQ(Seen.empty() ? QString() : Seen.back(), Opening.WindowCaption);
+          EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << Opening.WindowClass;
+        }
+        Form->Close();
+      });
+  Application->Run();
   EXPECT_EQ(LibraryRoot, nullptr);
 }
 
