@@ -287,5 +287,46 @@ TEST_F(LendingWindow, AFailedSaveShowsTheErrorAndKeepsTheWindowAndTheRecord) {
   EXPECT_EQ(Lending().ComponentCount(), 1);
 }
 
+// The controls in the order the Tab key visits them.
+std::vector<std::string> TabOrderNames(const TWinControl& Window) {
+  std::vector<std::string> Names;
+  for (const TWinControl* Control : Window.TabList())
+    Names.push_back(Control->Name());
+  return Names;
+}
+
+// Caption, designed bounds, placement, font and tab order, as each window is read from its form.
+TEST_F(LendingWindow, BothWindowsAreLaidOutAsDesigned) {
+  struct TCase {
+    TOwned<TForm> Window;
+    std::string Caption;
+    std::vector<int> Bounds; // left, top, width, height
+    std::vector<std::string> TabOrder;
+  };
+  TCase Cases[] = {
+      {TOwned<TForm>(new TForm4(nullptr)),
+       "貸出",
+       {134, 228, 736, 412},
+       {"LendBtn", "StringGrid1", "VisitorListBox", "CabinetComboBox", "OKBtn"}},
+      {TOwned<TForm>(new TForm5(nullptr)),
+       "返却",
+       {159, 252, 676, 409},
+       {"ReturnBtn", "VisitorListBox", "OKBtn", "LendBookListBox"}},
+  };
+  for (const TCase& Case : Cases) {
+    const TForm& Window = *Case.Window;
+    SCOPED_TRACE(Window.ClassName());
+    EXPECT_EQ(Window.Caption(), Case.Caption);
+    EXPECT_EQ((std::vector<int>{Window.Left(), Window.Top(), Window.Width(), Window.Height()}),
+              Case.Bounds);
+    EXPECT_EQ(Window.Position(), TPosition::poScreenCenter);
+    EXPECT_FALSE(Window.Scaled());
+    EXPECT_EQ(Window.Font()->Name(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(Window.Font()->Charset(), 128);
+    EXPECT_EQ(Window.Font()->Height(), -15);
+    EXPECT_EQ(TabOrderNames(Window), Case.TabOrder);
+  }
+}
+
 } // namespace
 } // namespace velmora

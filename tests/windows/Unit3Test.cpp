@@ -13,6 +13,24 @@ const std::string Protected = "参照制約が設定されているため破棄�
 
 using VisitorListWindowTest = VisitorWindowFixture;
 
+TEST_F(VisitorListWindowTest, IsLaidOutAsDesigned) {
+  TOwned<TForm3> Form(new TForm3(nullptr));
+  EXPECT_EQ(Form->Caption(), "利用者リストメンテナンス");
+  EXPECT_EQ(Form->Width(), 489);
+  EXPECT_EQ(Form->Height(), 415);
+  EXPECT_EQ(Form->Position(), TPosition::poScreenCenter);
+  EXPECT_FALSE(Form->Scaled());
+  EXPECT_EQ(Form->Font()->Name(), "ＭＳ Ｐゴシック");
+  EXPECT_EQ(Form->Font()->Charset(), 128);
+  EXPECT_EQ(Form->Font()->Height(), -15);
+  Texts TabOrder;
+  for (const TWinControl* Control : Form->TabList())
+    TabOrder.push_back(Control->Name());
+  EXPECT_EQ(TabOrder,
+            (Texts{"StringGrid1", "NewVisitorBtn", "EditVisitorBtn", "DelVisitorBtn", "OKBtn"}));
+  EXPECT_EQ(Form->OKBtn->ModalResult(), mrOk);
+}
+
 TEST_F(VisitorListWindowTest, OpensWithEveryVisitorUnderTheTitlesAndTheCursorOnTheFirst) {
   AddVisitor("Sato", "Tokyo");
   AddVisitor("", "Osaka");
