@@ -86,6 +86,7 @@ void TCustomForm::SetVisible(bool Value) {
     PlaceOnScreen();
     Screen().ShowForm(*this);
     DispatchEvent(FOnShow, this);
+    FocusFirstControl();
   } else {
     Screen().HideForm(*this);
   }
@@ -110,6 +111,8 @@ TModalResult TCustomForm::ShowModal() {
   TControl::SetVisible(true);
   PlaceOnScreen();
   DispatchEvent(FOnShow, this);
+  if (FModalResult == mrNone && Visible())
+    FocusFirstControl();
   if (FModalResult == mrNone)
     Screen().RunModal(*this);
   return FModalResult;
@@ -143,6 +146,31 @@ void TCustomForm::SetActiveControl(TWinControl* Value) {
     Value->SetFocus();
   else
     FocusControl(nullptr);
+}
+
+namespace {
+
+// The first control in Parent's tab order, depth first, that can take the focus itself: a
+// container with windowed children hands it on to them.
+TWinControl* FirstFocusable(const TWinControl& Parent) {
+  for (TWinControl* Child : Parent.TabList()) {
+    if (!Child->CanFocus())
+      continue;
+    if (Child->TabList().empty())
+      return Child;
+    if (TWinControl* Inner = FirstFocusable(*Child))
+      return Inner;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void TCustomForm::FocusFirstControl() {
+  if (FActiveControl)
+    return;
+  if (TWinControl* First = FirstFocusable(*this))
+    FocusControl(First);
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {

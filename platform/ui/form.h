@@ -136,6 +136,9 @@ private:
   // Scales the bounds and fonts of the form and its controls by M / D.
   void ScaleBy(std::int32_t M, std::int32_t D);
   void PlaceOnScreen();
+  // A form that is shown with no active control gives the focus to the first control of its
+  // tab order that can take it, looking into containers as the Tab key does.
+  void FocusFirstControl();
   // The focus moves from the active control to Control, with OnExit and OnEnter.
   void FocusControl(TWinControl* Control);
   // Control leaves its parent: the focus leaves it and what it holds.
