@@ -330,3 +330,24 @@ TEST_F(LendingWindow, BothWindowsAreLaidOutAsDesigned) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A window that opens gives the focus to the first control of its tab order.
+TEST_F(LendingWindow, EachWindowOpensWithTheFocusOnItsFirstButton) {
+  std::string Lending, Returning;
+  Open<TForm4>([&](TForm4& Form) {
+    Lending = Form.ActiveControl() ? Form.ActiveControl()->Name() : "";
+    Form.Close();
+  });
+  Open<TForm5>([&](TForm5& Form) {
+    Returning = Form.ActiveControl() ? Form.ActiveControl()->Name() : "";
+    Form.Close();
+  });
+  EXPECT_EQ(Lending, "LendBtn");
+  EXPECT_EQ(Returning, "ReturnBtn");
+}
+
+} // namespace
+} // namespace velmora
