@@ -132,6 +132,8 @@ private:
     FView.horizontalHeader()->setSectionResizeMode(
         Options.Contains(TGridOption::goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
     FView.horizontalHeader()->setStretchLastSection(false);
+    // Tab moves between cells only when the grid asks for it; otherwise it leaves the grid.
+    FView.setTabKeyNavigation(Options.Contains(TGridOption::goTabs));
   }
 
   QTableView& FView;

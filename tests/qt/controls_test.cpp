@@ -147,6 +147,17 @@ TEST_F(ControlsOnScreen, ClickingAGridCellMovesTheCursorRowAndSelectsTheWholeRow
   EXPECT_EQ(Form->StringGrid1->Cells(1, 2), "著者2");
 }
 
+// Without the grid's tabs option, Tab leaves the grid for the next control of the tab order.
+TEST_F(ControlsOnScreen, TabLeavesTheGridForTheNextControl) {
+  auto* Grid = WidgetOf<QTableView>(*Form->StringGrid1);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {},
+                    Grid->visualRect(Grid->model()->index(0, 0)).center());
+  ASSERT_EQ(Form->ActiveControl(), Form->StringGrid1);
+  QTest::keyClick(Grid, Qt::Key_Tab);
+  EXPECT_EQ(Form->ActiveControl(), Form->RadioButton1);
+  EXPECT_EQ(Form->StringGrid1->Col(), 0);
+}
+
 TEST_F(ControlsOnScreen, TheGridShowsItsTitleRowFixedAndTheUserResizesColumns) {
   auto* Grid = WidgetOf<QTableView>(*Form->StringGrid1);
   QHeaderView& Titles = *Grid->horizontalHeader();
