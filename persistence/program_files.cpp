@@ -1,5 +1,7 @@
 #include "persistence/program_files.h"
 
+#include "platform/core/exceptions.h"
+
 namespace velmora {
 
 namespace {
@@ -7,6 +9,12 @@ TLibraryFiles* InstalledFiles = nullptr;
 }
 
 TLibraryFiles* ProgramFiles() { return InstalledFiles; }
+
+TLibraryFiles& OpenProgramFiles() {
+  if (!InstalledFiles)
+    throw Exception("The library files are not open");
+  return *InstalledFiles;
+}
 
 TLibraryFiles* SetProgramFiles(TLibraryFiles* Files) {
   TLibraryFiles* Replaced = InstalledFiles;

@@ -9,6 +9,8 @@ namespace velmora {
 
 // The program's library files; none until the main window (or a test) installs them.
 TLibraryFiles* ProgramFiles();
+// The installed library files for a save; an Exception when none are installed.
+TLibraryFiles& OpenProgramFiles();
 // Installs Files (none to uninstall; the caller keeps them alive) and returns the ones replaced.
 TLibraryFiles* SetProgramFiles(TLibraryFiles* Files);
 

@@ -167,10 +167,7 @@ void TForm2::DelBookBtnClick(TObject*) {
 
 // The button's modal result closes the window once this has run, also when the save failed.
 void TForm2::OKBtnClick(TObject*) {
-  TLibraryFiles* Files = ProgramFiles();
-  if (!Files)
-    throw Exception("The library files are not open");
-  Files->SaveStackRoom();
+  OpenProgramFiles().SaveStackRoom();
 }
 
 void RegisterUnit2Classes() {

@@ -125,10 +125,7 @@ void TForm3::DelVisitorBtnClick(TObject*) {
 
 // The button's modal result closes the window once this has run, also when the save failed.
 void TForm3::OKBtnClick(TObject*) {
-  TLibraryFiles* Files = ProgramFiles();
-  if (!Files)
-    throw Exception("The library files are not open");
-  Files->SaveVisitorList();
+  OpenProgramFiles().SaveVisitorList();
 }
 
 void RegisterUnit3Classes() {

@@ -116,7 +116,7 @@ void TForm4::LendBtnClick(TObject*) {
 }
 
 void TForm4::OKBtnClick(TObject*) {
-  ProgramFiles()->SaveLendInfoList();
+  OpenProgramFiles().SaveLendInfoList();
   Close();
 }
 

@@ -82,7 +82,7 @@ void TForm5::ReturnBtnClick(TObject*) {
 }
 
 void TForm5::OKBtnClick(TObject*) {
-  ProgramFiles()->SaveLendInfoList();
+  OpenProgramFiles().SaveLendInfoList();
   Close();
 }
 
