@@ -19,40 +19,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The reference library, written once into a temporary directory and loaded from it.
-class TReferenceLibrary {
-public:
-  TReferenceLibrary() {
-    std::string Template = (fs::temp_directory_path() / "velmora-bench-explorer-XXXXXX").string();
-    if (!::mkdtemp(Template.data()))
-      throw std::runtime_error("no temporary directory");
-    FDirectory = Template;
-    WriteReferenceLibrary(FDirectory, TReferenceLibrarySize{});
-  }
-  ~TReferenceLibrary() { fs::remove_all(FDirectory); }
-
-  void Load() const {
-    TLibraryFiles Files(FDirectory);
-    Files.Load(TFreshStart::InMemoryOnly);
-  }
-
-private:
-  std::string FDirectory;
-};
-
-const TReferenceLibrary& Reference() {
-  static const TReferenceLibrary Library;
+const TReferenceLibraryFolder& Reference() {
+  static const TReferenceLibraryFolder Library("velmora-bench-explorer");
   return Library;
 }
 

@@ -19,34 +19,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The reference library, written and loaded once for the whole run.
 class TLoadedReference {
 public:
-  TLoadedReference() {
-    std::string Template = (fs::temp_directory_path() / "velmora-bench-lending-XXXXXX").string();
-    if (!::mkdtemp(Template.data()))
-      throw std::runtime_error("no temporary directory");
-    FDirectory = Template;
-    WriteReferenceLibrary(FDirectory, TReferenceLibrarySize{});
-    TLibraryFiles Files(FDirectory);
-    Files.Load(TFreshStart::InMemoryOnly);
-  }
-  ~TLoadedReference() {
-    FreeLibraryRoot();
-    fs::remove_all(FDirectory);
-  }
+  TLoadedReference() : FFolder("velmora-bench-lending") { FFolder.Load(); }
+  ~TLoadedReference() { FreeLibraryRoot(); }
 
 private:
-  std::string FDirectory;
+  TReferenceLibraryFolder FFolder;
 };
 
 void EnsureLoaded() {

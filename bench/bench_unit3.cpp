@@ -19,36 +19,22 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
 // The reference library, written and loaded once for the whole run.
 class TLoadedReference {
 public:
-  TLoadedReference() {
-    std::string Template = (fs::temp_directory_path() / "velmora-bench-unit3-XXXXXX").string();
-    if (!::mkdtemp(Template.data()))
-      throw std::runtime_error("no temporary directory");
-    FDirectory = Template;
-    WriteReferenceLibrary(FDirectory, TReferenceLibrarySize{});
-    TLibraryFiles Files(FDirectory);
-    Files.Load(TFreshStart::InMemoryOnly);
-  }
-  ~TLoadedReference() {
-    FreeLibraryRoot();
-    fs::remove_all(FDirectory);
-  }
+  TLoadedReference() : FFolder("velmora-bench-unit3") { FFolder.Load(); }
+  ~TLoadedReference() { FreeLibraryRoot(); }
 
 private:
-  std::string FDirectory;
+  TReferenceLibraryFolder FFolder;
 };
 
 TLoadedReference& EnsureLoaded() {

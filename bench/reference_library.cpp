@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -150,6 +153,25 @@ void WriteReferenceLibrary(const std::string& Directory, const TReferenceLibrary
   Files.SaveVisitorList();
   Files.SaveLendInfoList();
   FreeLibraryRoot();
+}
+
+TReferenceLibraryFolder::TReferenceLibraryFolder(const std::string& Prefix,
+                                                 const TReferenceLibrarySize& Size) {
+  std::string Template = (std::filesystem::temp_directory_path() / (Prefix + "-XXXXXX")).string();
+  if (!::mkdtemp(Template.data()))
+    throw std::runtime_error("no temporary directory");
+  FDirectory = Template;
+  WriteReferenceLibrary(FDirectory, Size);
+}
+
+TReferenceLibraryFolder::~TReferenceLibraryFolder() {
+  std::error_code Ignored;
+  std::filesystem::remove_all(FDirectory, Ignored);
+}
+
+void TReferenceLibraryFolder::Load() const {
+  TLibraryFiles Files(FDirectory);
+  Files.Load(TFreshStart::InMemoryOnly);
 }
 
 } // namespace velmora

@@ -22,4 +22,22 @@ struct TReferenceLibrarySize {
 // file as the saves write them. Needs the units started and no LibraryRoot; leaves none.
 void WriteReferenceLibrary(const std::string& Directory, const TReferenceLibrarySize& Size);
 
+// The reference library written into a temporary folder of its own, which goes again with it.
+class TReferenceLibraryFolder {
+public:
+  // Prefix names the folder, so that a left-over one tells whose it was.
+  explicit TReferenceLibraryFolder(const std::string& Prefix,
+                                   const TReferenceLibrarySize& Size = {});
+  ~TReferenceLibraryFolder();
+  TReferenceLibraryFolder(const TReferenceLibraryFolder&) = delete;
+  TReferenceLibraryFolder& operator=(const TReferenceLibraryFolder&) = delete;
+
+  const std::string& Directory() const { return FDirectory; }
+  // Loads the library as LibraryRoot, as the program does but writing nothing.
+  void Load() const;
+
+private:
+  std::string FDirectory;
+};
+
 } // namespace velmora
