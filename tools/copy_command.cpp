@@ -57,10 +57,18 @@ void PutInPlace(const std::string& Copy, const std::string& OutDirectory) {
   }
 }
 
+// The folder's path without the slashes that may end it, so that its parent is its parent.
+std::string WithoutTrailingSlashes(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
 } // namespace
 
-int RunCopyCommand(const std::string& Directory, const std::string& OutDirectory, std::ostream& Out,
-                   std::ostream& Err) {
+int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDirectory,
+                   std::ostream& Out, std::ostream& Err) {
+  const std::string OutDirectory = WithoutTrailingSlashes(GivenOutDirectory);
   if (SameDirectory(Directory, OutDirectory)) {
     Err << "velmora-data copy: " << Printable(OutDirectory) << " is the library's own directory\n";
     return 2;
@@ -76,7 +84,7 @@ int RunCopyCommand(const std::string& Directory, const std::string& OutDirectory
       Err << WarningText(Warning) << '\n';
 
     std::error_code Error;
-    const fs::path Parent = fs::path(OutDirectory).lexically_normal().parent_path();
+    const fs::path Parent = fs::path(OutDirectory).parent_path();
     if (!Parent.empty())
       fs::create_directories(Parent, Error);
     if (Error) {

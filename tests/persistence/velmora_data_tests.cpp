@@ -195,7 +195,7 @@ TEST_F(VelmoraDataTest, CopyIntoAFolderHoldingAnythingLeavesItAsItWas) {
 TEST_F(VelmoraDataTest, CopyLeavesNoTemporaryFolderAndTakesAnEmptyFolder) {
   PrepareLibraryWithOneLending();
   fs::create_directory(OutDirectory);
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string() + "/"});
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   for (const fs::directory_entry& Entry : fs::directory_iterator(Directory))
     EXPECT_NE(Entry.path().filename().string().front(), '.') << Entry.path();
@@ -243,6 +243,18 @@ TEST_F(VelmoraDataTest, CheckWarnsOfCabinetsASaveWouldRefuseAndEscapesStoredText
   EXPECT_NE(Result.Out.find("unsavable cabinet: "), std::string::npos) << Result.Out;
   EXPECT_NE(Result.Out.find("No/els.CBT を作成できません\n"), std::string::npos) << Result.Out;
   EXPECT_EQ(Result.Out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(VelmoraDataTest, ACabinetFileOverTheLendingFileIsWarnedOfNotACastError) {
+  PrepareLibraryWithOneLending();
+  fs::copy_file(Directory / "Novels.CBT", Directory / "LendInfoList.DFM",
+                fs::copy_options::overwrite_existing);
+  TCommandResult Check = Run({"check", Directory.string()});
+  EXPECT_EQ(Check.Status, 1) << Check.Err;
+  EXPECT_NE(Check.Out.find("lending records: 0\n"), std::string::npos) << Check.Out;
+  EXPECT_NE(Check.Out.find("warning: LendInfoList.DFM: ｸﾗｽ TBook は "), std::string::npos)
+      << Check.Out;
+  EXPECT_EQ(Check.Err, "");
 }
 
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
