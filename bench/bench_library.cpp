@@ -25,6 +25,7 @@ namespace {
 std::size_t LiveBytes = 0;
 std::size_t PeakBytes = 0;
 std::size_t LiveBlocks = 0;
+std::size_t Allocations = 0;
 
 void* CountedAllocate(std::size_t Size) {
   void* Block = std::malloc(Size ? Size : 1);
@@ -32,6 +33,7 @@ void* CountedAllocate(std::size_t Size) {
     throw std::bad_alloc();
   LiveBytes += malloc_usable_size(Block);
   ++LiveBlocks;
+  ++Allocations;
   if (LiveBytes > PeakBytes)
     PeakBytes = LiveBytes;
   return Block;
@@ -120,10 +122,13 @@ void BM_Load(benchmark::State& State) {
   const std::string& Directory = References().At(static_cast<int>(State.range(0)));
   std::size_t Before = LiveBytes, Loaded = 0, Peak = 0;
   std::size_t BlocksBefore = LiveBlocks, BlocksLoaded = 0;
+  std::size_t AllocationsDuringLoad = 0;
   for (auto _ : State) {
     PeakBytes = LiveBytes;
+    const std::size_t AllocationsBefore = Allocations;
     Load(Directory);
     State.PauseTiming();
+    AllocationsDuringLoad = Allocations - AllocationsBefore;
     Loaded = LiveBytes - Before;
     Peak = PeakBytes - Before;
     BlocksLoaded = LiveBlocks - BlocksBefore;
@@ -134,6 +139,7 @@ void BM_Load(benchmark::State& State) {
   State.counters["heap_loaded_MiB"] = Loaded / MiB;
   State.counters["heap_peak_MiB"] = Peak / MiB;
   State.counters["heap_blocks_loaded"] = static_cast<double>(BlocksLoaded);
+  State.counters["allocations"] = static_cast<double>(AllocationsDuringLoad);
 }
 
 // One save, or all three, of the loaded library into a directory of its own.
