@@ -198,6 +198,10 @@ public:
   TVisitorList* VisitorList() const { return FVisitorList; }
   void SetVisitorList(TVisitorList* Value) { FVisitorList = Value; }
 
+protected:
+  // The lending list goes first, then the visitor list, then the stack room.
+  void Destroy() override;
+
 private:
   TStackRoom* FStackRoom = nullptr;
   TLendInfoList* FLendInfoList = nullptr;
