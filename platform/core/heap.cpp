@@ -15,8 +15,9 @@ namespace {
 // peak, four times that library about 320 MiB. Only what is used is ever given memory.
 constexpr std::size_t HeapReserve = std::size_t{512} << 20;
 constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-// glibc's default: larger blocks are mapped on their own.
-constexpr std::size_t MmapThreshold = std::size_t{128} << 10;
+// Blocks from this size up are mapped on their own. glibc would raise its threshold to this
+// by itself as mapped blocks are freed, but not once the heap has been configured.
+constexpr std::size_t MmapThreshold = std::size_t{32} << 20;
 
 // Grows the heap by its reserve in one step and asks the system to back it with huge pages:
 // a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
@@ -26,13 +27,11 @@ void ReserveHugePageHeap() {
   // The reserve comes with the next growth of the heap; nothing is handed back to the system
   // later, so the heap stays one region of huge pages.
   if (mallopt(M_TOP_PAD, static_cast<int>(HeapReserve)) == 0 ||
-      mallopt(M_TRIM_THRESHOLD, static_cast<int>(HeapReserve)) == 0)
+      mallopt(M_TRIM_THRESHOLD, static_cast<int>(HeapReserve)) == 0 ||
+      mallopt(M_MMAP_THRESHOLD, static_cast<int>(MmapThreshold)) == 0)
     return;
-  // A block larger than the free top of the heap makes it grow now; it must not be mapped
-  // apart from the heap, as blocks above the mmap threshold are.
+  // A block larger than the free top of the heap makes it grow now.
   const std::size_t Grow = mallinfo2().keepcost + 4096;
-  if (Grow >= MmapThreshold)
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * Grow));
   void* Block = std::malloc(Grow);
   if (!Block)
     return;
