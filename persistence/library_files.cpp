@@ -22,9 +22,9 @@ void TLibraryFiles::HoldFolder() {
     FLock = std::make_unique<TFolderLock>(FDirectory);
 }
 
-void TLibraryFiles::RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const {
-  if (FLock)
-    RemoveStaleTemporaries(FLock->Folder(), FileNames);
+void TLibraryFiles::HoldFolderForSave(const std::vector<std::string>& FileNames) {
+  HoldFolder();
+  RemoveStaleTemporaries(FLock->Folder(), FileNames);
 }
 
 void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListCabinets) {
@@ -100,14 +100,12 @@ void TLibraryFiles::Reading(const std::string& FileName) const {
 }
 
 void TLibraryFiles::SaveStackRoom() {
-  if (FLock) {
-    std::vector<std::string> FileNames(FCabinetFilesKnown.begin(), FCabinetFilesKnown.end());
-    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
-    for (int I = 0; I < StackRoom.ComponentCount(); ++I)
-      if (auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I)))
-        FileNames.push_back(Cabinet->CabinetName() + ".CBT");
-    RemoveStaleTemporariesOf(FileNames);
-  }
+  std::vector<std::string> FileNames(FCabinetFilesKnown.begin(), FCabinetFilesKnown.end());
+  const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
+  for (int I = 0; I < StackRoom.ComponentCount(); ++I)
+    if (auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I)))
+      FileNames.push_back(Cabinet->CabinetName() + ".CBT");
+  HoldFolderForSave(FileNames);
   std::vector<std::string> Written;
   try {
     WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Written);
@@ -142,12 +140,12 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Wri
 }
 
 void TLibraryFiles::SaveVisitorList() {
-  RemoveStaleTemporariesOf({VisitorListFileName});
+  HoldFolderForSave({VisitorListFileName});
   WriteDataFile(PathOf(VisitorListFileName), LibraryRoot->VisitorList());
 }
 
 void TLibraryFiles::SaveLendInfoList() {
-  RemoveStaleTemporariesOf({LendInfoListFileName});
+  HoldFolderForSave({LendInfoListFileName});
   WriteDataFile(PathOf(LendInfoListFileName), LibraryRoot->LendInfoList());
 }
 

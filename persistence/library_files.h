@@ -40,7 +40,8 @@ public:
 
   // Takes the exclusive lock on the directory, kept while this object lives; another holder, in
   // this process or another, is refused with Exception "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です".
-  // Holding it, each save first removes what interrupted saves of its files left behind.
+  // Every save holds the directory first (and is refused so while another holds it), then
+  // removes what interrupted saves of its files left behind.
   void HoldFolder();
   bool HoldsFolder() const { return FLock != nullptr; }
 
@@ -73,7 +74,7 @@ private:
   void ReadListFile(const std::string& FileName, TCollectionModule* List);
   void Reading(const std::string& FileName) const;
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
-  void RemoveStaleTemporariesOf(const std::vector<std::string>& FileNames) const;
+  void HoldFolderForSave(const std::vector<std::string>& FileNames);
 
   std::string FDirectory;
   bool FFreshStartDone = false;

@@ -8,7 +8,6 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
-#include "tools/printable_text.h"
 
 #include <ostream>
 #include <unordered_set>

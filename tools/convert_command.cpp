@@ -1,10 +1,10 @@
 #include "tools/convert_command.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"
 #include "platform/streaming/textform_parser.h"
-#include "tools/printable_text.h"
 
 #include <ostream>
 

@@ -4,9 +4,9 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "tools/check_command.h"
-#include "tools/printable_text.h"
 
 #include <filesystem>
 #include <ostream>

@@ -1,9 +1,9 @@
 #include "tools/dump_command.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"
-#include "tools/printable_text.h"
 
 #include <ostream>
 

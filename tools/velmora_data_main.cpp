@@ -3,11 +3,11 @@
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "platform/core/heap.h"
+#include "platform/core/text.h"
 #include "tools/check_command.h"
 #include "tools/convert_command.h"
 #include "tools/copy_command.h"
 #include "tools/dump_command.h"
-#include "tools/printable_text.h"
 
 #include <exception>
 #include <iostream>

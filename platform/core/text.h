@@ -42,4 +42,9 @@ int CompareText(std::string_view A, std::string_view B);
 // A valid identifier: a letter or an underscore first, then letters, digits and underscores.
 bool IsValidIdent(std::string_view Text);
 
+// Text from a file as a report or listing may show it: control characters (C0, DEL and C1) and
+// the backslash written as escapes ("\x1b", "\u009b", "\\"), so that stored bytes can neither
+// start a line of their own nor reach the terminal as a command.
+std::string Printable(std::string_view Text);
+
 } // namespace velmora

@@ -209,49 +209,55 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   // The record's paths start at its component.
   TScoped<std::size_t> PathBase(FPathBase, FPath.size());
   for (std::string_view Stored = FParser.ReadShortView(); !Stored.empty();
-       Stored = FParser.ReadShortView()) {
+       Stored = FParser.ReadShortView())
     // Decoded first: reading the value moves on from the bytes the view shows.
-    const std::string PropPath = Cp932ToUtf8(Stored);
-    // Only a list, a collection or a set can cost more memory than its bytes. One that nothing
-    // takes is passed over unbuilt, and so is a list taken by a property, which takes no list;
-    // a list that an own value takes is read from the stream as the own value asks for it.
-    static const TStreamValue Skipped;
-    static const TStreamValue UnreadList = [] {
-      TStreamValue List;
-      List.Type = TValueType::vaList;
-      return List;
-    }();
-    const std::uint8_t Tag = FParser.ReadByte();
-    const auto Type = static_cast<TValueType>(Tag);
-    const TEntryTaker Taker =
-        Type == TValueType::vaList || Type == TValueType::vaCollection || Type == TValueType::vaSet
-            ? EntryTaker(Instance, PropPath)
-            : TEntryTaker::Property;
-    auto Malformed = [&](const EMalformedValue& E) {
-      // The value's end cannot be found, so neither can the next entry.
-      return EReadAborted(Format(SPropertyReadError, {*ObjectName, PropPath, E.Message()}));
-    };
-    if (Type == TValueType::vaList && Taker != TEntryTaker::None) {
-      TScoped<std::optional<std::uint8_t>> Unread(FUnreadTag, Tag);
-      ReadEntry(Instance, *ObjectName, PropPath, UnreadList);
-      try {
-        if (FUnreadTag)
-          FParser.SkipValue(*FUnreadTag);
-      } catch (const EMalformedValue& E) {
-        throw Malformed(E);
-      }
-      continue;
-    }
+    ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+}
+
+void TStreamReader::ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
+                                    const std::string& PropPath, TStreamValue& Value) {
+  // Only a list, a collection or a set can cost more memory than its bytes. One that nothing
+  // takes is passed over unbuilt, and so is a list taken by a property, which takes no list; a
+  // list that an own value takes, and a collection, are read from the stream as they are used.
+  static const TStreamValue Skipped;
+  auto Unread = [](TValueType Type) {
+    TStreamValue Marker;
+    Marker.Type = Type;
+    return Marker;
+  };
+  static const TStreamValue UnreadList = Unread(TValueType::vaList);
+  static const TStreamValue UnreadCollection = Unread(TValueType::vaCollection);
+  auto Read = [&](const auto& Step) {
     try {
-      if (Taker != TEntryTaker::None)
-        FParser.ReadValue(Tag, *Value);
-      else
-        FParser.SkipValue(Tag);
+      return FromStream(Step);
     } catch (const EMalformedValue& E) {
-      throw Malformed(E);
+      // The value's end cannot be found, so neither can the next entry.
+      throw EReadAborted(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
     }
-    ReadEntry(Instance, *ObjectName, PropPath, Taker != TEntryTaker::None ? *Value : Skipped);
+  };
+  const std::uint8_t Tag = Read([this] { return FParser.ReadByte(); });
+  const auto Type = static_cast<TValueType>(Tag);
+  const TEntryTaker Taker =
+      Type == TValueType::vaList || Type == TValueType::vaCollection || Type == TValueType::vaSet
+          ? EntryTaker(Instance, PropPath)
+          : TEntryTaker::Property;
+  if ((Type == TValueType::vaList && Taker != TEntryTaker::None) ||
+      (Type == TValueType::vaCollection && Taker == TEntryTaker::Property)) {
+    TScoped<std::optional<std::uint8_t>> Left(FUnreadTag, Tag);
+    ReadEntry(Instance, ObjectName, PropPath,
+              Type == TValueType::vaList ? UnreadList : UnreadCollection);
+    // What the entry's taker refused stays to be passed over.
+    if (FUnreadTag)
+      Read([&] { FParser.SkipValue(*FUnreadTag); });
+    return;
   }
+  Read([&] {
+    if (Taker != TEntryTaker::None)
+      FParser.ReadValue(Tag, Value);
+    else
+      FParser.SkipValue(Tag);
+  });
+  ReadEntry(Instance, ObjectName, PropPath, Taker != TEntryTaker::None ? Value : Skipped);
 }
 
 TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::string_view PropPath) {
@@ -380,7 +386,7 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
     if (IsSubclass(Declared, TComponent::StaticClassInfo()))
       SetReference(Instance, Prop, Value, Place);
     else if (IsSubclass(Declared, TCollection::StaticClassInfo()))
-      ReadCollection(Instance, Prop, Value);
+      ReadCollection(Instance, Prop, Value, Place);
     else
       InvalidValue();
     return;
@@ -431,26 +437,46 @@ void TStreamReader::SetReference(TObject* Instance, const TPropInfo* Prop,
 }
 
 void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
-                                   const TStreamValue& Value) {
-  if (Value.Type != TValueType::vaCollection)
+                                   const TStreamValue& Value, const TEntryPlace& Place) {
+  if (Value.Type != TValueType::vaCollection || !FUnreadTag)
     InvalidValue();
   TObject* Held = GetObjectProp(Instance, Prop);
   if (!Held || !Held->Is<TCollection>())
     InvalidValue();
   auto* Collection = static_cast<TCollection*>(Held);
-  if (!Value.Items.empty())
-    Collection->Clear();
+  FUnreadTag.reset();
+  auto Read = [&](const auto& Step) {
+    try {
+      return FromStream(Step);
+    } catch (const EMalformedValue& E) {
+      throw EReadAborted(
+          Format(SPropertyReadError, {Place.ObjectName, Place.PropPath, E.Message()}));
+    }
+  };
+  std::optional<TValueParser::TNesting> Nesting;
+  Read([&] { Nesting.emplace(FParser); });
+  TStreamValue EntryValue;
   // The stored items replace the existing ones, so the item at position I is the I-th read.
   // FPath leads to Instance; an item's entries lead on through the collection to the item.
-  for (std::size_t I = 0; I < Value.Items.size(); ++I) {
-    const TStreamItem& Stored = Value.Items[I];
+  for (int I = 0;; ++I) {
+    const std::uint8_t Next = Read([this] { return FParser.ReadByte(); });
+    if (Next == 0)
+      break;
+    Read([&] { FParser.ReadItemStart(Next); });
+    if (I == 0)
+      Collection->Clear();
     TCollectionItem* Item = Collection->Add();
     const TPathMark Mark(FPath);
     FPath.push_back({Prop->Name});
-    FPath.push_back({{}, static_cast<int>(I)});
+    FPath.push_back({{}, I});
     const std::string ItemName(StreamObjectName(Item));
-    for (const TStreamEntry& Entry : Stored.Entries)
-      ReadEntry(Item, ItemName, Cp932ToUtf8(Entry.Name), Entry.Value);
+    for (;;) {
+      const std::string Name =
+          Cp932ToUtf8(Read([this] { return std::string(FParser.ReadShortView()); }));
+      if (Name.empty())
+        break;
+      ReadStoredEntry(Item, ItemName, Name, EntryValue);
+    }
   }
 }
 

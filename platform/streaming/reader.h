@@ -99,6 +99,9 @@ private:
 
   void NameRoot(TComponent* Root, const std::string& StoredName);
   void ReadProperties(TComponent* Instance);
+  // One stored entry, its name read: reads or passes over its value and hands it to ReadEntry.
+  void ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
+                       const std::string& PropPath, TStreamValue& Value);
   void ReadChildren(TComponent* Instance);
   void ReadChild(TComponent* Parent, std::uint8_t First);
   // Sets the root's published field named as Child, when Child is the root's and there is one.
@@ -118,7 +121,9 @@ private:
                     const TEntryPlace& Place);
   // An event: the root's published method of the stored name, bound to the root.
   void SetMethod(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
-  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value);
+  // A collection's items, read from the stream (the value's tag is FUnreadTag).
+  void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
+                      const TEntryPlace& Place);
   bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
   // What an entry of PropPath on Instance reaches, found without reading its value.
   TEntryTaker EntryTaker(TObject* Instance, std::string_view PropPath);

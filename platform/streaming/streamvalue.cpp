@@ -171,6 +171,15 @@ TStreamItem TValueParser::ReadItem(std::uint8_t Tag) {
   return Item;
 }
 
+void TValueParser::ReadItemStart(std::uint8_t Tag) {
+  if (Tag != static_cast<std::uint8_t>(TValueType::vaList)) {
+    ReadInteger(Tag);
+    Tag = ReadByte();
+  }
+  if (Tag != static_cast<std::uint8_t>(TValueType::vaList))
+    throw EMalformedValue();
+}
+
 std::vector<TStreamEntry> TValueParser::ReadEntries() {
   std::vector<TStreamEntry> Entries;
   for (std::string Name = ReadShortString(); !Name.empty(); Name = ReadShortString()) {
@@ -239,12 +248,7 @@ void TValueParser::SkipValue(std::uint8_t Tag) {
   case TValueType::vaCollection: {
     TNesting Nesting(*this);
     for (std::uint8_t Next = ReadByte(); Next != 0; Next = ReadByte()) {
-      if (Next != static_cast<std::uint8_t>(TValueType::vaList)) {
-        ReadInteger(Next);
-        Next = ReadByte();
-      }
-      if (Next != static_cast<std::uint8_t>(TValueType::vaList))
-        throw EMalformedValue();
+      ReadItemStart(Next);
       SkipEntries();
     }
     break;

@@ -116,6 +116,9 @@ public:
   // Passes over a value, or entries up to their end, building nothing of them: a crafted file
   // cannot make a skipped value cost more memory than a byte window.
   void SkipValue(std::uint8_t Tag);
+  // The start of a collection item whose first byte is Tag: the index that may come first,
+  // then the list tag of its entries.
+  void ReadItemStart(std::uint8_t Tag);
   void SkipEntries();
   // A record head whose first byte has been read already.
   TRecordHead ReadRecordHead(std::uint8_t First);

@@ -73,8 +73,8 @@ public:
     Line(Indent);
     FOut += (Head.Flags & ffInherited) ? "inherited " : "object ";
     if (!Head.Name.empty())
-      FOut += Cp932ToUtf8(Head.Name) + ": ";
-    FOut += Cp932ToUtf8(Head.ClassName);
+      FOut += Printable(Cp932ToUtf8(Head.Name)) + ": ";
+    FOut += Printable(Cp932ToUtf8(Head.ClassName));
     if (Head.Position)
       FOut += " [" + std::to_string(*Head.Position) + "]";
     FOut += '\n';
@@ -91,7 +91,7 @@ private:
   void Entries(const std::vector<TStreamEntry>& Stored, int Indent) {
     for (const TStreamEntry& Entry : Stored) {
       Line(Indent);
-      FOut += Cp932ToUtf8(Entry.Name) + " = ";
+      FOut += Printable(Cp932ToUtf8(Entry.Name)) + " = ";
       Value(Entry.Value, Indent);
       FOut += '\n';
     }
@@ -113,7 +113,7 @@ private:
       FOut += QuotedText(Stored.Bytes);
       return;
     case TValueType::vaIdent:
-      FOut += Cp932ToUtf8(Stored.Bytes);
+      FOut += Printable(Cp932ToUtf8(Stored.Bytes));
       return;
     case TValueType::vaFalse:
     case TValueType::vaTrue:
@@ -125,7 +125,7 @@ private:
     case TValueType::vaSet: {
       FOut += '[';
       for (std::size_t I = 0; I < Stored.Elements.size(); ++I)
-        FOut += (I ? ", " : "") + Cp932ToUtf8(Stored.Elements[I]);
+        FOut += (I ? ", " : "") + Printable(Cp932ToUtf8(Stored.Elements[I]));
       FOut += ']';
       return;
     }

@@ -133,5 +133,21 @@ TEST(Text, ValidIdentifiers) {
     EXPECT_EQ(IsValidIdent(C.Text), C.Valid) << C.Text;
 }
 
+TEST(Text, PrintableEscapesWhatCouldForgeALineOrReachTheTerminal) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"Novels", "Novels"},
+      {"書架 ｱ", "書架 ｱ"},
+      {"a\nwarnings: 0", "a\\x0awarnings: 0"},
+      {"\x1b[2J\r\x7f", "\\x1b[2J\\x0d\\x7f"},
+      {"\xc2\x9b"
+       "31m",
+       "\\u009b31m"},
+      {"back\\slash", "back\\\\slash"},
+      {"\xc2\xa0", "\xc2\xa0"}, // U+00A0 is no control character
+  };
+  for (const auto& [Text, Shown] : Cases)
+    EXPECT_EQ(Printable(Text), Shown) << Text;
+}
+
 } // namespace
 } // namespace velmora

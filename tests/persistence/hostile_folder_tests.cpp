@@ -92,8 +92,14 @@ TEST_F(HostileFolderTest, ASecondWriterOfTheFolderIsRefused) {
     EXPECT_EQ(Error.Message(), "ﾌｫﾙﾀﾞ " + Directory.string() + " は他のﾌﾟﾛｸﾞﾗﾑが使用中です");
   }
   EXPECT_FALSE(Second.HoldsFolder());
+  // Its saves are refused too, and write nothing.
+  const TDirectoryContents Before = Contents();
+  AddVisitor("Aoki");
+  EXPECT_THROW(Second.SaveVisitorList(), Exception);
+  EXPECT_EQ(Contents(), Before);
   Files.reset();
-  EXPECT_NO_THROW(Second.HoldFolder());
+  EXPECT_NO_THROW(Second.SaveVisitorList());
+  EXPECT_TRUE(Second.HoldsFolder());
 }
 
 TEST_F(HostileFolderTest, ASaveRemovesWhatInterruptedSavesOfItsFileLeft) {

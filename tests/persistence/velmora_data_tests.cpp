@@ -257,6 +257,18 @@ TEST_F(VelmoraDataTest, ACabinetFileOverTheLendingFileIsWarnedOfNotACastError) {
   EXPECT_EQ(Check.Err, "");
 }
 
+TEST_F(VelmoraDataTest, DumpShowsControlCharactersOfStoredNamesEscaped) {
+  PrepareLibraryWithOneLending();
+  std::string Cabinet = ReadBytes(Directory / "Novels.CBT");
+  Cabinet.replace(Cabinet.find("\x05TBook"
+                               "!"),
+                  6, "\x05T\nend");
+  WriteBytes(Directory / "Novels.CBT", Cabinet);
+  TCommandResult Result = Run({"dump", (Directory / "Novels.CBT").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_NE(Result.Out.find(": T\\x0aend\n"), std::string::npos) << Result.Out;
+}
+
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
   PrepareLibraryWithOneLending();
   const std::string Command = Quoted(Program) + " dump " +

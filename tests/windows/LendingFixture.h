@@ -1,0 +1,50 @@
+#pragma once
+
+// A small library in a folder of its own, loaded as the program loads it, with the lending and
+// returning windows registered and a scripted user standing in for the screen.
+
+#include "library/Velmora1.h"
+#include "persistence/library_files.h"
+#include "persistence/program_files.h"
+#include "platform/ui/scripted_desktop.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velmora {
+
+class LendingWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new run of the program on the folder: the library in memory is read again from it.
+  void Restart();
+
+  // Opens the window of class T as the main window's buttons do (created, shown modally,
+  // freed), with Script playing the user.
+  template <class T> void Open(std::function<void(T&)> Script) {
+    Desk.OnModal<T>(std::move(Script));
+    TOwned<T> Form(new T(nullptr));
+    Form->ShowModal();
+  }
+
+  static TCabinet* AddCabinet(const std::string& Name);
+  static TBook* AddBook(TCabinet* Cabinet, const std::string& Title, const std::string& Auther = "");
+  static TVisitor* AddVisitor(const std::string& Name);
+  static TLendInfo* AddLending(TBook* Book, TVisitor* Visitor);
+  static TLendInfoList& Lending() { return *LibraryRoot->LendInfoList(); }
+  static TLendInfo* Record(int Index) { return As<TLendInfo>(Lending().Components(Index)); }
+
+  std::filesystem::path Directory;
+  std::unique_ptr<TLibraryFiles> Files;
+  TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
+};
+
+} // namespace velmora

@@ -1,0 +1,127 @@
+#include "windows/Unit4.h"
+
+#include "Unit4.form.h"
+#include "library/Velmora1.h"
+#include "persistence/program_files.h"
+#include "platform/classes/registry.h"
+#include "platform/classes/typinfo_impl.h"
+#include "platform/core/convert.h"
+#include "platform/core/desktop.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/standard_controls.h"
+
+namespace velmora {
+
+const TClassInfo& TForm4::StaticClassInfo() {
+  static const TClassInfo Info =
+      TClassBuilder<TForm4, TForm>("TForm4")
+          .Field("Label1", &TForm4::Label1)
+          .Field("CabinetComboBox", &TForm4::CabinetComboBox)
+          .Field("Label2", &TForm4::Label2)
+          .Field("StringGrid1", &TForm4::StringGrid1)
+          .Field("Label3", &TForm4::Label3)
+          .Field("VisitorListBox", &TForm4::VisitorListBox)
+          .Field("LendBtn", &TForm4::LendBtn)
+          .Field("OKBtn", &TForm4::OKBtn)
+          .Method("FormCreate", &TForm4::FormCreate)
+          .Method("CabinetComboBoxClick", &TForm4::CabinetComboBoxClick)
+          .Method("LendBtnClick", &TForm4::LendBtnClick)
+          .Method("OKBtnClick", &TForm4::OKBtnClick)
+          .Build();
+  return Info;
+}
+
+TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
+  ReadForm(FormResource_TForm4());
+}
+
+void TForm4::FormCreate(TObject*) {
+  StringGrid1->SetCells(0, 0, "BookName");
+  StringGrid1->SetCells(1, 0, "Auther");
+  MakeCabinetList();
+  UpdateVisitorList();
+}
+
+void TForm4::MakeCabinetList() {
+  TItemStrings& Items = *CabinetComboBox->Items();
+  Items.BeginUpdate();
+  Items.Clear();
+  if (LibraryRoot && LibraryRoot->StackRoom()) {
+    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
+    for (int I = 0; I < StackRoom.ComponentCount(); ++I)
+      Items.Add(As<TCabinet>(StackRoom.Components(I))->CabinetName());
+  }
+  Items.EndUpdate();
+}
+
+void TForm4::UpdateVisitorList() {
+  TItemStrings& Items = *VisitorListBox->Items();
+  Items.BeginUpdate();
+  Items.Clear();
+  if (LibraryRoot && LibraryRoot->VisitorList()) {
+    const TVisitorList& Visitors = *LibraryRoot->VisitorList();
+    for (int I = 0; I < Visitors.ComponentCount(); ++I)
+      Items.Add(As<TVisitor>(Visitors.Components(I))->VisitorName());
+  }
+  Items.EndUpdate();
+}
+
+void TForm4::ShowCabinet() {
+  if (!FCabinet)
+    return;
+  TOwned<TStringList> Names(new TStringList);
+  TOwned<TStringList> Authers(new TStringList);
+  Names->Add(StringGrid1->Cells(0, 0));
+  Authers->Add(StringGrid1->Cells(1, 0));
+  StringGrid1->BeginUpdate();
+  StringGrid1->Cols(0)->Clear();
+  StringGrid1->Cols(1)->Clear();
+  for (int I = 0; I < FCabinet->ComponentCount(); ++I) {
+    const TBook* Book = As<TBook>(FCabinet->Components(I));
+    Names->Add(Book->BookName());
+    Authers->Add(Book->Auther());
+  }
+  StringGrid1->SetRowCount(FCabinet->ComponentCount() + 1);
+  StringGrid1->Cols(0)->Assign(Names.get());
+  StringGrid1->Cols(1)->Assign(Authers.get());
+  StringGrid1->EndUpdate();
+}
+
+void TForm4::CabinetComboBoxClick(TObject*) {
+  const int Index = CabinetComboBox->ItemIndex();
+  if (Index < 0)
+    return;
+  FCabinet = As<TCabinet>(LibraryRoot->StackRoom()->Components(Index));
+  ShowCabinet();
+}
+
+void TForm4::LendBtnClick(TObject*) {
+  if (StringGrid1->Row() < 1 || VisitorListBox->ItemIndex() < 0 || !FCabinet)
+    return;
+  TBook* Book = As<TBook>(FCabinet->Components(StringGrid1->Row() - 1));
+  TVisitor* Visitor =
+      As<TVisitor>(LibraryRoot->VisitorList()->Components(VisitorListBox->ItemIndex()));
+  if (!Book->IsLendable()) {
+    Desktop().ShowMessage("この本は貸し出しできません");
+    return;
+  }
+  Desktop().ShowMessage(Book->BookName() + "を" + Visitor->VisitorName() +
+                               "さんに貸し出します");
+  TLendInfo* Info = new TLendInfo(LibraryRoot->LendInfoList());
+  Info->SetBook(Book);
+  Info->SetVisitor(Visitor);
+  Info->SetLendDate(Date());
+  Info->SetReturningDate(TLendInfo::DefaultReturningDate());
+}
+
+void TForm4::OKBtnClick(TObject*) {
+  ProgramFiles()->SaveLendInfoList();
+  Close();
+}
+
+void RegisterUnit4Classes() {
+  RegisterClasses({&TForm4::StaticClassInfo()});
+}
+
+} // namespace velmora
