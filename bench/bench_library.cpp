@@ -7,17 +7,26 @@
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
 #include "platform/core/desktop.h"
+#include "platform/core/heap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +34,7 @@ namespace {
 std::size_t LiveBytes = 0;
 std::size_t PeakBytes = 0;
 std::size_t LiveBlocks = 0;
+std::size_t Allocations = 0;
 
 void* CountedAllocate(std::size_t Size) {
   void* Block = std::malloc(Size ? Size : 1);
@@ -32,6 +42,7 @@ void* CountedAllocate(std::size_t Size) {
     throw std::bad_alloc();
   LiveBytes += malloc_usable_size(Block);
   ++LiveBlocks;
+  ++Allocations;
   if (LiveBytes > PeakBytes)
     PeakBytes = LiveBytes;
   return Block;
@@ -120,10 +131,13 @@ void BM_Load(benchmark::State& State) {
   const std::string& Directory = References().At(static_cast<int>(State.range(0)));
   std::size_t Before = LiveBytes, Loaded = 0, Peak = 0;
   std::size_t BlocksBefore = LiveBlocks, BlocksLoaded = 0;
+  std::size_t AllocationsDuringLoad = 0;
   for (auto _ : State) {
     PeakBytes = LiveBytes;
+    const std::size_t AllocationsBefore = Allocations;
     Load(Directory);
     State.PauseTiming();
+    AllocationsDuringLoad = Allocations - AllocationsBefore;
     Loaded = LiveBytes - Before;
     Peak = PeakBytes - Before;
     BlocksLoaded = LiveBlocks - BlocksBefore;
@@ -134,6 +148,61 @@ void BM_Load(benchmark::State& State) {
   State.counters["heap_loaded_MiB"] = Loaded / MiB;
   State.counters["heap_peak_MiB"] = Peak / MiB;
   State.counters["heap_blocks_loaded"] = static_cast<double>(BlocksLoaded);
+  State.counters["allocations"] = static_cast<double>(AllocationsDuringLoad);
+}
+
+// The argument that makes the program load a library once, as the program does when it
+// starts, and print how long that took in seconds.
+constexpr std::string_view LoadOnceArgument = "--load-once=";
+
+int LoadOnce(const std::string& Directory) {
+  const auto Start = std::chrono::steady_clock::now();
+  Load(Directory);
+  const auto Loaded = std::chrono::steady_clock::now();
+  FreeLibraryRoot();
+  const auto Freed = std::chrono::steady_clock::now();
+  std::printf("%.9f %.9f\n", std::chrono::duration<double>(Loaded - Start).count(),
+              std::chrono::duration<double>(Freed - Loaded).count());
+  return 0;
+}
+
+// The load and the freeing in a process of their own, as at the program's start: the heap
+// is new, so its pages are given memory as the library grows, which a load in a process that
+// has loaded before does not pay.
+void BM_LoadInNewProcess(benchmark::State& State) {
+  const std::string& Directory = References().At(static_cast<int>(State.range(0)));
+  const std::string Argument = std::string(LoadOnceArgument) + Directory;
+  double FreeSeconds = 0;
+  for (auto _ : State) {
+    int Pipe[2];
+    if (::pipe(Pipe) != 0)
+      throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+    char Self[] = "/proc/self/exe";
+    char* Arguments[] = {Self, const_cast<char*>(Argument.c_str()), nullptr};
+    pid_t Child = 0;
+    const int Spawned = posix_spawn(&Child, Self, &Actions, nullptr, Arguments, environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(Pipe[1]);
+    char Output[64] = {};
+    std::size_t Length = 0;
+    for (ssize_t Got; Length + 1 < sizeof Output &&
+                      (Got = ::read(Pipe[0], Output + Length, sizeof Output - 1 - Length)) > 0;)
+      Length += static_cast<std::size_t>(Got);
+    ::close(Pipe[0]);
+    int Status = 0;
+    double LoadSeconds = 0;
+    if (Spawned != 0 || ::waitpid(Child, &Status, 0) != Child || Status != 0 ||
+        std::sscanf(Output, "%lf %lf", &LoadSeconds, &FreeSeconds) != 2) {
+      State.SkipWithError("the loading process failed");
+      return;
+    }
+    State.SetIterationTime(LoadSeconds);
+  }
+  State.counters["free_ms"] = FreeSeconds * 1000;
 }
 
 // One save, or all three, of the loaded library into a directory of its own.
@@ -222,6 +291,13 @@ void Scales(benchmark::internal::Benchmark* Benchmark) {
 }
 
 BENCHMARK(BM_Load)->Apply(Scales);
+BENCHMARK(BM_LoadInNewProcess)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_Save<&TLibraryFiles::SaveStackRoom>)->Name("BM_SaveStackRoom")->Apply(Scales);
 BENCHMARK(BM_Save<&TLibraryFiles::SaveVisitorList>)->Name("BM_SaveVisitorList")->Apply(Scales);
 BENCHMARK(BM_Save<&TLibraryFiles::SaveLendInfoList>)->Name("BM_SaveLendInfoList")->Apply(Scales);
@@ -241,6 +317,14 @@ BENCHMARK(BM_LoadSameNamedCabinets)
 } // namespace velmora
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]).starts_with(velmora::LoadOnceArgument)) {
+    velmora::ConfigureHeap();
+    velmora::InitializeDataCmpo();
+    velmora::InitializeVelmora1();
+    velmora::TRecordingDesktop Desktop;
+    velmora::TDesktopScope Scope(Desktop);
+    return velmora::LoadOnce(std::string(argv[1] + velmora::LoadOnceArgument.size()));
+  }
   velmora::InitializeDataCmpo();
   velmora::InitializeVelmora1();
   velmora::TRecordingDesktop Desktop;

@@ -5,6 +5,8 @@
 #include "platform/classes/registry.h"
 #include "platform/streaming/fixups.h"
 
+#include <utility>
+
 namespace velmora {
 
 const TClassInfo& TRestriction::StaticClassInfo() {
@@ -80,8 +82,8 @@ TCollectionModule::~TCollectionModule() {
   LeaveModuleList(this);
 }
 
-void TCollectionModule::SetName(const std::string& NewName) {
-  TDataComponent::SetName(NewName);
+void TCollectionModule::SetName(std::string NewName) {
+  TDataComponent::SetName(std::move(NewName));
   ModuleRenamed(this);
 }
 

@@ -144,7 +144,7 @@ public:
   ~TCollectionModule() override;
 
   // Renames as the platform does; FindModule knows the module by its new name at once.
-  void SetName(const std::string& NewName) override;
+  void SetName(std::string NewName) override;
 
   TClass ItemClass() const { return FItemClass; }
   // Sets the item class and rebuilds the default rules: rtDenyDelete for every published

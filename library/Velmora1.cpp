@@ -1,5 +1,7 @@
 #include "library/Velmora1.h"
 
+#include "framework/ReferenceGuard.h"
+
 #include "platform/classes/registry.h"
 #include "platform/core/convert.h"
 
@@ -221,6 +223,21 @@ TVelmora::TVelmora(TComponent* Owner) : TCollectionModule(Owner) {
   FLendInfoList = new TLendInfoList(this);
   FVisitorList = new TVisitorList(this);
   FStackRoom = new TStackRoom(this);
+}
+
+void TVelmora::Destroy() {
+  // One check for the whole tree, made before anything goes, as for any module.
+  TDestructionScope Scope(*this);
+  const TDestroyingState State(*this);
+  // The lending records refer to the books and the visitors. Freed first, each record lets go
+  // of its two targets itself, where a book or a visitor freed first would have to find its
+  // referrers and clear their properties through the setters; and the blocks go back to the
+  // heap in the reverse order of the load, which the heap merges at once.
+  if (FLendInfoList)
+    FLendInfoList->DestroyComponents();
+  if (FVisitorList)
+    FVisitorList->DestroyComponents();
+  TCollectionModule::Destroy();
 }
 
 void FreeLibraryRoot() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -19,13 +20,13 @@ public:
   explicit TBook(TComponent* Owner);
 
   const std::string& BookName() const { return FBookName; }
-  void SetBookName(const std::string& Value) { FBookName = Value; }
+  void SetBookName(std::string Value) { FBookName = std::move(Value); }
   const std::string& Auther() const { return FAuther; }
-  void SetAuther(const std::string& Value) { FAuther = Value; }
+  void SetAuther(std::string Value) { FAuther = std::move(Value); }
   const std::string& Publisher() const { return FPublisher; }
-  void SetPublisher(const std::string& Value) { FPublisher = Value; }
+  void SetPublisher(std::string Value) { FPublisher = std::move(Value); }
   const std::string& ISBN() const { return FISBN; }
-  void SetISBN(const std::string& Value) { FISBN = Value; }
+  void SetISBN(std::string Value) { FISBN = std::move(Value); }
   Currency Price() const { return FPrice; }
   void SetPrice(Currency Value) { FPrice = Value; }
   TDateTime PurchasedDate() const { return FPurchasedDate; }
@@ -35,9 +36,9 @@ public:
   std::int32_t RegistrationNo() const { return FRegistrationNo; }
   void SetRegistrationNo(std::int32_t Value) { FRegistrationNo = Value; }
   const std::string& Category() const { return FCategory; }
-  void SetCategory(const std::string& Value) { FCategory = Value; }
+  void SetCategory(std::string Value) { FCategory = std::move(Value); }
   const std::string& BookSize() const { return FBookSize; }
-  void SetBookSize(const std::string& Value) { FBookSize = Value; }
+  void SetBookSize(std::string Value) { FBookSize = std::move(Value); }
   std::int32_t Page() const { return FPage; }
   void SetPage(std::int32_t Value) { FPage = Value; }
   std::int32_t LendCount() const { return FLendCount; }
@@ -73,7 +74,7 @@ public:
 
   // The name the windows show, and the name of the cabinet's data file.
   const std::string& CabinetName() const { return FCabinetName; }
-  void SetCabinetName(const std::string& Value) { FCabinetName = Value; }
+  void SetCabinetName(std::string Value) { FCabinetName = std::move(Value); }
 
 private:
   std::string FCabinetName;
@@ -85,15 +86,15 @@ public:
   explicit TVisitor(TComponent* Owner);
 
   const std::string& VisitorName() const { return FVisitorName; }
-  void SetVisitorName(const std::string& Value) { FVisitorName = Value; }
+  void SetVisitorName(std::string Value) { FVisitorName = std::move(Value); }
   const std::string& Address() const { return FAddress; }
-  void SetAddress(const std::string& Value) { FAddress = Value; }
+  void SetAddress(std::string Value) { FAddress = std::move(Value); }
   const std::string& PhoneNo() const { return FPhoneNo; }
-  void SetPhoneNo(const std::string& Value) { FPhoneNo = Value; }
+  void SetPhoneNo(std::string Value) { FPhoneNo = std::move(Value); }
   TDateTime BirthDate() const { return FBirthDate; }
   void SetBirthDate(TDateTime Value) { FBirthDate = Value; }
   const std::string& VisitorID() const { return FVisitorID; }
-  void SetVisitorID(const std::string& Value) { FVisitorID = Value; }
+  void SetVisitorID(std::string Value) { FVisitorID = std::move(Value); }
   std::int32_t MaxLendCount() const { return FMaxLendCount; }
   void SetMaxLendCount(std::int32_t Value) { FMaxLendCount = Value; }
 
@@ -119,9 +120,9 @@ public:
   TVisitor* Visitor() const { return FVisitor; }
   void SetVisitor(TVisitor* Value) { FVisitor = Value; }
   const std::string& CardNo() const { return FCardNo; }
-  void SetCardNo(const std::string& Value) { FCardNo = Value; }
+  void SetCardNo(std::string Value) { FCardNo = std::move(Value); }
   const std::string& LibCode() const { return FLibCode; }
-  void SetLibCode(const std::string& Value) { FLibCode = Value; }
+  void SetLibCode(std::string Value) { FLibCode = std::move(Value); }
 
 private:
   TVisitor* FVisitor = nullptr;
@@ -196,6 +197,10 @@ public:
   void SetLendInfoList(TLendInfoList* Value) { FLendInfoList = Value; }
   TVisitorList* VisitorList() const { return FVisitorList; }
   void SetVisitorList(TVisitorList* Value) { FVisitorList = Value; }
+
+protected:
+  // The lending list goes first, then the visitor list, then the stack room.
+  void Destroy() override;
 
 private:
   TStackRoom* FStackRoom = nullptr;

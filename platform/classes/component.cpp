@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace velmora {
 
@@ -173,17 +174,15 @@ int TComponent::ComponentIndex() const {
   return static_cast<int>(It - Siblings.begin());
 }
 
-void TComponent::SetName(const std::string& NewName) {
+void TComponent::SetName(std::string NewName) {
   if (NewName == FName)
     return;
   if (!NewName.empty() && !IsValidIdent(NewName))
     throw EComponentError(Format(SInvalidName, {NewName}));
-  // Copied first, so that nothing after the index has changed can fail.
-  std::string Name = NewName;
   if (FOwner)
-    FOwner->Rename(this, std::move(Name));
+    FOwner->Rename(this, std::move(NewName));
   else
-    FName = std::move(Name);
+    FName = std::move(NewName);
 }
 
 void TComponent::Rename(TComponent* Component, std::string&& NewName) {

@@ -78,7 +78,7 @@ public:
   const std::string& Name() const { return FName; }
   // Empty, or a valid identifier unique among the owner's components ignoring case; other
   // names raise EComponentError.
-  virtual void SetName(const std::string& NewName);
+  virtual void SetName(std::string NewName);
   std::int32_t Tag() const { return FTag; }
   void SetTag(std::int32_t Value) { FTag = Value; }
 

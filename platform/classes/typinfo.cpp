@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora {
 
@@ -325,8 +326,8 @@ std::string GetStrProp(TObject* Instance, const TPropInfo* Prop) {
   return OfKind(Prop, &TPropInfo::GetStr).GetStr(Instance);
 }
 
-void SetStrProp(TObject* Instance, const TPropInfo* Prop, const std::string& Value) {
-  Writable(OfKind(Prop, &TPropInfo::GetStr).SetStr)(Instance, Value);
+void SetStrProp(TObject* Instance, const TPropInfo* Prop, std::string Value) {
+  Writable(OfKind(Prop, &TPropInfo::GetStr).SetStr)(Instance, std::move(Value));
 }
 
 double GetFloatProp(TObject* Instance, const TPropInfo* Prop) {

@@ -166,7 +166,7 @@ struct TPropInfo {
   std::function<std::int64_t(TObject*)> GetOrd; // integer, char, enumeration, set, wchar
   std::function<void(TObject*, std::int64_t)> SetOrd;
   std::function<std::string(TObject*)> GetStr; // short, long and wide strings (UTF-8)
-  std::function<void(TObject*, const std::string&)> SetStr;
+  std::function<void(TObject*, std::string)> SetStr; // takes the value over
   std::function<double(TObject*)> GetFloat; // floats; Currency as its amount
   std::function<void(TObject*, double)> SetFloat;
   std::function<Currency(TObject*)> GetCurr; // Currency, exact
@@ -275,7 +275,8 @@ const TPropInfo* GetPropInfo(TClass Class, std::string_view Name); // exact name
 std::int64_t GetOrdProp(TObject* Instance, const TPropInfo* Prop); // class: the address
 void SetOrdProp(TObject* Instance, const TPropInfo* Prop, std::int64_t Value);
 std::string GetStrProp(TObject* Instance, const TPropInfo* Prop);
-void SetStrProp(TObject* Instance, const TPropInfo* Prop, const std::string& Value);
+// The value is moved into the property: a decoded string reaches its field without a copy.
+void SetStrProp(TObject* Instance, const TPropInfo* Prop, std::string Value);
 double GetFloatProp(TObject* Instance, const TPropInfo* Prop);
 void SetFloatProp(TObject* Instance, const TPropInfo* Prop, double Value);
 Currency GetCurrProp(TObject* Instance, const TPropInfo* Prop);

@@ -151,7 +151,7 @@ void BindAccessors(TPropInfo& Prop, Read Get, Write Set) {
   } else if constexpr (std::is_same_v<V, TShortString> || std::is_same_v<V, TVariant>) {
     Prop.GetStr = [Get](TObject* I) { return Get(I).Value; };
     if constexpr (Writable)
-      Prop.SetStr = [Set](TObject* I, const std::string& Value) { Set(I, V{Value}); };
+      Prop.SetStr = [Set](TObject* I, std::string Value) { Set(I, V{std::move(Value)}); };
   } else if constexpr (std::is_same_v<V, std::u16string>) {
     Prop.GetStr = [Get](TObject* I) { return Utf16ToUtf8(Get(I)); };
     if constexpr (Writable)

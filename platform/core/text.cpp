@@ -332,8 +332,20 @@ char UpperAscii(char C) {
   return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
 }
 
-bool IsIdentLetter(char C) {
-  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
+// What each byte may be in an identifier: a letter or '_' may start it, digits follow.
+constexpr std::uint8_t IdentStart = 1, IdentPart = 2;
+constexpr std::array<std::uint8_t, 256> IdentCharKinds = [] {
+  std::array<std::uint8_t, 256> Kinds{};
+  for (int C = 0; C < 256; ++C) {
+    const bool Letter = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_';
+    const bool Digit = C >= '0' && C <= '9';
+    Kinds[C] = (Letter ? IdentStart | IdentPart : 0) | (Digit ? IdentPart : 0);
+  }
+  return Kinds;
+}();
+
+std::uint8_t IdentCharKind(char C) {
+  return IdentCharKinds[static_cast<unsigned char>(C)];
 }
 
 } // namespace
@@ -437,12 +449,13 @@ int CompareText(std::string_view A, std::string_view B) {
 }
 
 bool IsValidIdent(std::string_view Text) {
-  if (Text.empty() || !IsIdentLetter(Text[0]))
+  if (Text.empty() || !(IdentCharKind(Text[0]) & IdentStart))
     return false;
+  // No branch per byte: names are long (generated ones have 33 bytes) and nearly always valid.
+  std::uint8_t All = IdentPart;
   for (char C : Text.substr(1))
-    if (!IsIdentLetter(C) && !(C >= '0' && C <= '9'))
-      return false;
-  return true;
+    All &= IdentCharKind(C);
+  return All != 0;
 }
 
 namespace {

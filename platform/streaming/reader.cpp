@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace velmora {
 
@@ -628,7 +629,7 @@ void TStreamReader::ReadChildren(TComponent* Instance) {
 void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
   const TRecordHeadView Head = FParser.ReadRecordHeadView(First);
   const std::string ClassName = Cp932ToUtf8(Head.ClassName);
-  const std::string Name = Cp932ToUtf8(Head.Name);
+  std::string Name = Cp932ToUtf8(Head.Name);
   TComponent* Child = nullptr;
   bool Created = false;
   try {
@@ -648,7 +649,7 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
       Child = Class->CreateComponent(Owner);
       Created = true;
       Child->Loading();
-      Child->SetName(Name);
+      Child->SetName(std::move(Name));
       BindField(Child);
       Child->SetParentComponent(Parent);
     }

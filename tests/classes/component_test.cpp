@@ -540,7 +540,7 @@ class TRenameLogger : public TComponent {
   VELMORA_CLASS(TRenameLogger)
 public:
   using TComponent::TComponent;
-  void SetName(const std::string& NewName) override {
+  void SetName(std::string NewName) override {
     Requested.push_back(NewName);
     TComponent::SetName(NewName);
   }

@@ -124,7 +124,11 @@ TEST(Text, ValidIdentifiers) {
     std::string_view Text;
     bool Valid;
   } Cases[] = {{"N0123ABCDEF", true}, {"_x", true},   {"a1_", true}, {"", false},   {"1abc", false},
-               {"a b", false},        {"a.b", false}, {"星", false}, {"a-b", false}};
+               {"a b", false},        {"a.b", false}, {"星", false}, {"a-b", false},
+               // The neighbours of the letter and digit ranges, and a bad byte at a long name's end.
+               {"Z", true},           {"a@", false},  {"a[", false}, {"a`", false},
+               {"a{", false},         {"a/", false},  {"a:", false}, {"a\x7f", false},
+               {std::string_view("a\0b", 3), false}, {"N0123456789ABCDEF0123456789ABCDE\xff", false}};
   for (const Case& C : Cases)
     EXPECT_EQ(IsValidIdent(C.Text), C.Valid) << C.Text;
 }
