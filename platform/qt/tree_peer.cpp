@@ -51,11 +51,11 @@ protected:
     switch (Notice.What) {
     case TPeerChange::NodesReset:
       FModel->Reset();
-      ShowExpansion();
+      ShowExpansion(TExpansionPath::LayoutPending);
       ShowSelected();
       break;
     case TPeerChange::NodeExpansion:
-      ShowExpansion();
+      ShowExpansion(TExpansionPath::LaidOut);
       break;
     case TPeerChange::NodeSelected:
       ShowSelected();
@@ -78,10 +78,16 @@ private:
     UserInput([&] { Tree().UserExpand(Node, Expanded); });
   }
 
+  // Whether Qt lays the tree out anew anyway (after a reset of the model): a node opened then is
+  // only noted, and the layout to come shows it.
+  enum class TExpansionPath { LayoutPending, LaidOut };
+
   // Opens the nodes the control has expanded and closes the others, touching only the nodes Qt
   // shows otherwise: the notice of a node the user just opened or closed costs one pass over
-  // the nodes and no relayout. Many nodes opened or all closed take Qt's one-call paths.
-  void ShowExpansion() {
+  // the nodes and no relayout. On a laid-out tree, many nodes opened or all closed take Qt's
+  // one-call paths. expandAll is not used after a reset: it notes every node as opened, leaves
+  // too, and the 140,000 notes cost more than the layout itself, at start and at the close.
+  void ShowExpansion(TExpansionPath Path) {
     const TTreeNodes& Nodes = *Tree().Items();
     bool AllOpen = true, AllClosed = true;
     std::vector<TTreeNode*> Differing;
@@ -96,7 +102,7 @@ private:
       return;
     if (AllClosed) {
       FView.collapseAll();
-    } else if (AllOpen && Differing.size() > ManyNodes) {
+    } else if (Path == TExpansionPath::LaidOut && AllOpen && Differing.size() > ManyNodes) {
       FView.expandAll();
     } else {
       for (TTreeNode* Node : Differing)
