@@ -323,6 +323,15 @@ TEST_F(ControlsOnScreen, AFormFreedDuringTheUsersInputLosesItsWindowOnceTheInput
   EXPECT_TRUE(Gone.isNull());
 }
 
+// 1,400 cabinet nodes of 99 book nodes each, as the explorer's tree of a large library.
+void AddCabinetsOfBooks(TTreeNodes& Nodes) {
+  for (int Shelf = 0; Shelf < 1400; ++Shelf) {
+    TTreeNode* Cabinet = Nodes.Add(nullptr, "TCabinet: " + std::to_string(Shelf));
+    for (int Book = 0; Book < 99; ++Book)
+      Nodes.AddChild(Cabinet, "TBook: " + std::to_string(Book));
+  }
+}
+
 TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
   TItemStrings& Items = *Form->ListBox1->Items();
   Items.BeginUpdate();
@@ -331,11 +340,7 @@ TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
   Items.EndUpdate();
   TTreeNodes& Nodes = *Form->TreeView1->Items();
   Nodes.BeginUpdate();
-  for (int Shelf = 0; Shelf < 1400; ++Shelf) {
-    TTreeNode* Cabinet = Nodes.Add(nullptr, "TCabinet: " + std::to_string(Shelf));
-    for (int Book = 0; Book < 99; ++Book)
-      Nodes.AddChild(Cabinet, "TBook: " + std::to_string(Book));
-  }
+  AddCabinetsOfBooks(Nodes);
   Nodes.EndUpdate();
   Form->TreeView1->FullExpand();
   QCoreApplication::processEvents();
@@ -358,11 +363,7 @@ TEST_F(ControlsOnScreen, ATreeFilledAndOpenedInOneUpdateShowsEveryOpenNodesChild
   // As the explorer rebuilds its tree: nodes added and opened, then shown at once.
   TTreeNodes& Nodes = *Form->TreeView1->Items();
   Nodes.BeginUpdate();
-  for (int Shelf = 0; Shelf < 1400; ++Shelf) {
-    TTreeNode* Cabinet = Nodes.Add(nullptr, "TCabinet: " + std::to_string(Shelf));
-    for (int Book = 0; Book < 99; ++Book)
-      Nodes.AddChild(Cabinet, "TBook: " + std::to_string(Book));
-  }
+  AddCabinetsOfBooks(Nodes);
   Form->TreeView1->FullExpand();
   Nodes.TopItem(700)->Collapse(false);
   Nodes.EndUpdate();
