@@ -13,10 +13,20 @@ namespace velmora {
 
 namespace {
 
+// Qt's tree view with a way to open or close many nodes at the cost of one layout.
+class TNodeTreeView final : public QTreeView {
+public:
+  using QTreeView::QTreeView;
+
+  // From now until the layout, opening or closing a node only notes it.
+  void LayOutLater() { scheduleDelayedItemsLayout(); }
+};
+
 class TTreePeer : public TQtControlPeer {
 public:
   TTreePeer(TTreeView& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new QTreeView(Parent)), FView(*static_cast<QTreeView*>(Widget())),
+      : TQtControlPeer(Control, new TNodeTreeView(Parent)),
+        FView(*static_cast<TNodeTreeView*>(Widget())),
         FModel(new TTreeModel(Control, &FView)) {
     Watch(FView.viewport());
     FView.setHeaderHidden(true);
@@ -80,15 +90,18 @@ private:
 
   // Opens the nodes the control has expanded and closes the others, touching only the nodes Qt
   // shows otherwise: the notice of a node the user just opened or closed costs one pass over
-  // the nodes and no relayout. Many nodes opened or all closed take Qt's one-call paths.
+  // the nodes and no relayout. Many nodes are only noted, and laid out once (Qt's expandAll
+  // would note every node as opened, leaves too: on the explorer's 140,000 nodes those notes
+  // cost more than the layout, at the start and again at the close).
   void ShowExpansion() {
     const TTreeNodes& Nodes = *Tree().Items();
-    bool AllOpen = true, AllClosed = true;
+    bool AllClosed = true;
     std::vector<TTreeNode*> Differing;
     for (TTreeNode* Node = Nodes.GetFirstNode(); Node; Node = Node->GetNext()) {
       if (!Node->HasChildren())
         continue;
-      (Node->Expanded() ? AllClosed : AllOpen) = false;
+      if (Node->Expanded())
+        AllClosed = false;
       if (FView.isExpanded(FModel->IndexOf(Node)) != Node->Expanded())
         Differing.push_back(Node);
     }
@@ -96,12 +109,12 @@ private:
       return;
     if (AllClosed) {
       FView.collapseAll();
-    } else if (AllOpen && Differing.size() > ManyNodes) {
-      FView.expandAll();
-    } else {
-      for (TTreeNode* Node : Differing)
-        FView.setExpanded(FModel->IndexOf(Node), Node->Expanded());
+      return;
     }
+    if (Differing.size() > ManyNodes)
+      FView.LayOutLater();
+    for (TTreeNode* Node : Differing)
+      FView.setExpanded(FModel->IndexOf(Node), Node->Expanded());
   }
 
   void ShowSelected() {
@@ -116,9 +129,9 @@ private:
     FView.scrollTo(Index);
   }
 
-  QTreeView& FView;
+  TNodeTreeView& FView;
   TTreeModel* FModel;
-  // More nodes than this to open at once: Qt lays the whole tree out once instead.
+  // More nodes than this to open or close at once: Qt lays the whole tree out once instead.
   static constexpr std::size_t ManyNodes = 16;
 };
 

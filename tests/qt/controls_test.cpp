@@ -323,6 +323,15 @@ TEST_F(ControlsOnScreen, AFormFreedDuringTheUsersInputLosesItsWindowOnceTheInput
   EXPECT_TRUE(Gone.isNull());
 }
 
+// 1,400 cabinet nodes of 99 book nodes each, as the explorer's tree of a large library.
+void AddCabinetsOfBooks(TTreeNodes& Nodes) {
+  for (int Shelf = 0; Shelf < 1400; ++Shelf) {
+    TTreeNode* Cabinet = Nodes.Add(nullptr, "TCabinet: " + std::to_string(Shelf));
+    for (int Book = 0; Book < 99; ++Book)
+      Nodes.AddChild(Cabinet, "TBook: " + std::to_string(Book));
+  }
+}
+
 TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
   TItemStrings& Items = *Form->ListBox1->Items();
   Items.BeginUpdate();
@@ -331,11 +340,7 @@ TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
   Items.EndUpdate();
   TTreeNodes& Nodes = *Form->TreeView1->Items();
   Nodes.BeginUpdate();
-  for (int Shelf = 0; Shelf < 1400; ++Shelf) {
-    TTreeNode* Cabinet = Nodes.Add(nullptr, "TCabinet: " + std::to_string(Shelf));
-    for (int Book = 0; Book < 99; ++Book)
-      Nodes.AddChild(Cabinet, "TBook: " + std::to_string(Book));
-  }
+  AddCabinetsOfBooks(Nodes);
   Nodes.EndUpdate();
   Form->TreeView1->FullExpand();
   QCoreApplication::processEvents();
@@ -352,6 +357,31 @@ TEST_F(ControlsOnScreen, LargeContentsMakeNoWidgetPerEntry) {
   EXPECT_FALSE(Tree->isExpanded(Tree->model()->index(700, 0)));
   EXPECT_TRUE(Tree->isExpanded(Tree->model()->index(699, 0)));
   EXPECT_TRUE(Tree->isExpanded(Tree->model()->index(701, 0)));
+}
+
+TEST_F(ControlsOnScreen, ATreeFilledAndOpenedInOneUpdateShowsEveryOpenNodesChildren) {
+  // As the explorer rebuilds its tree: nodes added and opened, then shown at once.
+  TTreeNodes& Nodes = *Form->TreeView1->Items();
+  Nodes.BeginUpdate();
+  AddCabinetsOfBooks(Nodes);
+  Form->TreeView1->FullExpand();
+  Nodes.TopItem(700)->Collapse(false);
+  Nodes.EndUpdate();
+  QCoreApplication::processEvents();
+
+  auto* Tree = WidgetOf<QTreeView>(*Form->TreeView1);
+  const QAbstractItemModel& Model = *Tree->model();
+  const int Last = Model.rowCount() - 1; // the fixture's own node comes first
+  for (int Row : {0, 699, 701, Last}) {
+    const QModelIndex Node = Model.index(Row, 0);
+    EXPECT_TRUE(Tree->isExpanded(Node)) << Row;
+    EXPECT_EQ(Tree->indexBelow(Node), Model.index(0, 0, Node)) << Row;
+  }
+  const QModelIndex Closed = Model.index(700, 0);
+  EXPECT_FALSE(Tree->isExpanded(Closed));
+  EXPECT_EQ(Tree->indexBelow(Closed), Model.index(701, 0));
+  EXPECT_EQ(Tree->indexBelow(Model.index(98, 0, Model.index(Last, 0))), QModelIndex())
+      << "the last book is the last row";
 }
 
 } // namespace
