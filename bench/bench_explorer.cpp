@@ -4,7 +4,7 @@
 
 #include "bench/reference_library.h"
 #include "bench/run_benchmarks.h"
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "explorer/PropertyListing.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"

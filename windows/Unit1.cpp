@@ -1,7 +1,7 @@
 #include "windows/Unit1.h"
 
 #include "Unit1.form.h"
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "persistence/program_files.h"

@@ -1,6 +1,6 @@
 #include "windows/program_units.h"
 
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "platform/ui/ui_classes.h"

@@ -3,7 +3,7 @@
 // A form that holds an Object Explorer component, as the main window does, with a button and
 // handlers of its own.
 
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "platform/ui/form.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "Unit1Fixture.h"
 
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "persistence/program_files.h"
 #include "platform/classes/registry.h"
 #include "platform/ui/list_controls.h"

@@ -1,6 +1,6 @@
 #include "qt_test_screen.h"
 
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "library/Velmora1.h"
 #include "platform/classes/object.h"
 #include "platform/classes/registry.h"

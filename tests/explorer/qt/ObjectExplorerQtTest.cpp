@@ -1,6 +1,6 @@
 // The explorer window on the offscreen Qt screen, worked through its widgets.
 
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "platform/qt/control_peer.h"

@@ -1,6 +1,6 @@
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 
-#include "ObjInspect.form.h"
+#include "ObjectExplorer.form.h"
 #include "explorer/PropertyListing.h"
 #include "platform/classes/registry.h"
 #include "platform/ui/application.h"

@@ -1,7 +1,7 @@
 #include "HostForm.h"
 #include "SampleClasses.h"
 
-#include "explorer/ObjInspect.h"
+#include "explorer/ObjectExplorer.h"
 #include "explorer/PropertyListing.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
