@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,29 +31,33 @@
 
 namespace {
 
-// Every heap allocation is counted, so the benchmarks can tell the live and the peak bytes.
-std::size_t LiveBytes = 0;
-std::size_t PeakBytes = 0;
-std::size_t LiveBlocks = 0;
-std::size_t Allocations = 0;
+// Heap allocations are counted while CountingHeap is set, so that a benchmark can tell the
+// live and the peak bytes of what it does; the timed runs go uncounted, since reading each
+// block's usable size is the benchmark's own cost, not the program's.
+bool CountingHeap = false;
+std::int64_t LiveBytes = 0;
+std::int64_t PeakBytes = 0;
+std::int64_t LiveBlocks = 0;
+std::int64_t Allocations = 0;
 
 void* CountedAllocate(std::size_t Size) {
   void* Block = std::malloc(Size ? Size : 1);
   if (!Block)
     throw std::bad_alloc();
-  LiveBytes += malloc_usable_size(Block);
-  ++LiveBlocks;
-  ++Allocations;
-  if (LiveBytes > PeakBytes)
-    PeakBytes = LiveBytes;
+  if (CountingHeap) {
+    LiveBytes += static_cast<std::int64_t>(malloc_usable_size(Block));
+    ++LiveBlocks;
+    ++Allocations;
+    PeakBytes = std::max(PeakBytes, LiveBytes);
+  }
   return Block;
 }
 
 void CountedRelease(void* Block) noexcept {
-  if (!Block)
-    return;
-  LiveBytes -= malloc_usable_size(Block);
-  --LiveBlocks;
+  if (CountingHeap && Block) {
+    LiveBytes -= static_cast<std::int64_t>(malloc_usable_size(Block));
+    --LiveBlocks;
+  }
   std::free(Block);
 }
 
@@ -127,28 +132,39 @@ void Load(const std::string& Directory) {
   Files.Load(TFreshStart::InMemoryOnly);
 }
 
+// The heap a load takes, measured in a load of its own before the timed ones.
+struct THeapOfLoad {
+  double Loaded = 0;    // bytes held once loaded
+  double Peak = 0;      // the most bytes held during the load
+  double Blocks = 0;    // blocks held once loaded
+  double Allocated = 0; // blocks allocated during the load
+};
+
+THeapOfLoad MeasureHeapOfLoad(const std::string& Directory) {
+  LiveBytes = PeakBytes = LiveBlocks = Allocations = 0;
+  CountingHeap = true;
+  Load(Directory);
+  THeapOfLoad Heap{static_cast<double>(LiveBytes), static_cast<double>(PeakBytes),
+                   static_cast<double>(LiveBlocks), static_cast<double>(Allocations)};
+  FreeLibraryRoot();
+  CountingHeap = false;
+  return Heap;
+}
+
 void BM_Load(benchmark::State& State) {
   const std::string& Directory = References().At(static_cast<int>(State.range(0)));
-  std::size_t Before = LiveBytes, Loaded = 0, Peak = 0;
-  std::size_t BlocksBefore = LiveBlocks, BlocksLoaded = 0;
-  std::size_t AllocationsDuringLoad = 0;
+  const THeapOfLoad Heap = MeasureHeapOfLoad(Directory);
   for (auto _ : State) {
-    PeakBytes = LiveBytes;
-    const std::size_t AllocationsBefore = Allocations;
     Load(Directory);
     State.PauseTiming();
-    AllocationsDuringLoad = Allocations - AllocationsBefore;
-    Loaded = LiveBytes - Before;
-    Peak = PeakBytes - Before;
-    BlocksLoaded = LiveBlocks - BlocksBefore;
     FreeLibraryRoot();
     State.ResumeTiming();
   }
   State.counters["files_MiB"] = DirectoryBytes(Directory) / MiB;
-  State.counters["heap_loaded_MiB"] = Loaded / MiB;
-  State.counters["heap_peak_MiB"] = Peak / MiB;
-  State.counters["heap_blocks_loaded"] = static_cast<double>(BlocksLoaded);
-  State.counters["allocations"] = static_cast<double>(AllocationsDuringLoad);
+  State.counters["heap_loaded_MiB"] = Heap.Loaded / MiB;
+  State.counters["heap_peak_MiB"] = Heap.Peak / MiB;
+  State.counters["heap_blocks_loaded"] = Heap.Blocks;
+  State.counters["allocations"] = Heap.Allocated;
 }
 
 // The argument that makes the program load a library once, as the program does when it
