@@ -5,6 +5,7 @@
 #include "persistence/paths.h"
 #include "platform/core/files.h"
 #include "platform/streaming/datafile.h"
+#include "platform/streaming/read_ahead.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,9 +35,20 @@ void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListC
   FCabinetFilesRead.clear();
   LibraryRoot = new TVelmora(nullptr);
   ReadRootFile(FreshStart);
-  ReadCabinetFiles(ListCabinets);
-  ReadListFile(VisitorListFileName, LibraryRoot->VisitorList());
-  ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList());
+  const std::vector<std::string> CabinetFiles =
+      ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
+  // The cabinet files, then the visitor and the lending file, made ready ahead of their reads.
+  std::vector<std::string> Paths;
+  for (const std::string& FileName : CabinetFiles)
+    Paths.push_back(PathOf(FileName));
+  const std::size_t VisitorListIndex = Paths.size();
+  Paths.push_back(PathOf(VisitorListFileName));
+  const std::size_t LendInfoListIndex = Paths.size();
+  Paths.push_back(PathOf(LendInfoListFileName));
+  TDataFilesAhead Ahead(std::move(Paths));
+  ReadCabinetFiles(CabinetFiles, Ahead);
+  ReadListFile(VisitorListFileName, LibraryRoot->VisitorList(), Ahead, VisitorListIndex);
+  ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList(), Ahead, LendInfoListIndex);
 }
 
 void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
@@ -74,23 +86,23 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
   KeepListsSet();
 }
 
-void TLibraryFiles::ReadCabinetFiles(const TCabinetFileLister& ListCabinets) {
-  const std::vector<std::string> FileNames =
-      ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
-  for (const std::string& FileName : FileNames) {
+void TLibraryFiles::ReadCabinetFiles(const std::vector<std::string>& FileNames,
+                                     TDataFilesAhead& Ahead) {
+  for (std::size_t I = 0; I < FileNames.size(); ++I) {
+    const std::string& FileName = FileNames[I];
     TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
     Reading(FileName);
-    ReadDataFile(PathOf(FileName), Cabinet);
+    Ahead.Read(I, Cabinet);
     FCabinetFilesKnown.insert(FileName);
     FCabinetFilesRead.push_back({FileName, Cabinet->Name()});
   }
 }
 
-void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule* List) {
-  std::string Path = PathOf(FileName);
-  if (FileExists(Path)) {
+void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule* List,
+                                 TDataFilesAhead& Ahead, std::size_t Index) {
+  if (FileExists(PathOf(FileName))) {
     Reading(FileName);
-    ReadDataFile(Path, List);
+    Ahead.Read(Index, List);
   }
 }
 

@@ -15,6 +15,7 @@
 namespace velmora {
 
 class TCollectionModule;
+class TDataFilesAhead;
 
 // What a start-up without a root file does with the new root.
 enum class TFreshStart {
@@ -70,8 +71,9 @@ public:
 
 private:
   void ReadRootFile(TFreshStart FreshStart);
-  void ReadCabinetFiles(const TCabinetFileLister& ListCabinets);
-  void ReadListFile(const std::string& FileName, TCollectionModule* List);
+  void ReadCabinetFiles(const std::vector<std::string>& FileNames, TDataFilesAhead& Ahead);
+  void ReadListFile(const std::string& FileName, TCollectionModule* List, TDataFilesAhead& Ahead,
+                    std::size_t Index);
   void Reading(const std::string& FileName) const;
   void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
   void HoldFolderForSave(const std::vector<std::string>& FileNames);

@@ -302,6 +302,10 @@ EncodeTable& Encoding() {
 
 } // namespace
 
+bool IsAscii(std::string_view Text) {
+  return AsciiRunLength(Text) == Text.size();
+}
+
 std::string Cp932ToUtf8(std::string_view Cp932) {
   const std::size_t AsciiPrefix = AsciiRunLength(Cp932);
   if (AsciiPrefix == Cp932.size())

@@ -12,6 +12,9 @@ namespace velmora {
 // that same byte, so a file from elsewhere survives a round trip.
 std::string Cp932ToUtf8(std::string_view Cp932);
 
+// Whether every byte of Text is ASCII, which both encodings hold alike.
+bool IsAscii(std::string_view Text);
+
 // Encoding raises EEncodingError naming the text when code page 932 cannot hold a character
 // of it (or the UTF-8 itself is malformed).
 std::string Utf8ToCp932(std::string_view Utf8);

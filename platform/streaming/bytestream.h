@@ -44,6 +44,9 @@ public:
   std::string_view ReadView(std::size_t Count, std::string& Scratch);
   // Passes over Count bytes without keeping them.
   void Skip(std::size_t Count);
+  // Where the next byte lies in the window. A memory source's window is all of its data, so
+  // there each byte has one address for the source's life.
+  const std::uint8_t* Cursor() const { return FNext; }
 
 protected:
   // Makes the next bytes the window, or leaves it empty at the end of the data.

@@ -10,6 +10,7 @@
 #include "platform/streaming/streamvalue.h"
 #include "platform/streaming/writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -255,9 +256,9 @@ std::string WriteDataBytes(TComponent* Root) {
   return Sink.Bytes();
 }
 
-void ReadDataBytes(std::string_view Bytes, TComponent* Root) {
+void ReadDataBytes(std::string_view Bytes, TComponent* Root, TDecodedTexts* Texts) {
   TMemorySource Source(Bytes);
-  TStreamReader Reader(Source);
+  TStreamReader Reader(Source, Texts);
   Reader.ReadResource(Root);
 }
 
@@ -272,20 +273,36 @@ TStoredRoot ReadDataFileRoot(const std::string& FileName) {
   return ReadStoredRootFrom(Source);
 }
 
-std::string ReadFileBytes(const std::string& FileName) {
+std::string ReadFileBytes(const std::string& FileName, std::size_t Limit) {
   TDescriptor File(OpenForReading(FileName));
-  std::string Bytes;
-  char Buffer[4096];
+  // Room for the whole file and a byte more, so that its end is seen without growing; a file
+  // that grows meanwhile is read on in pieces.
+  struct stat Status;
+  const std::size_t Expected = ::fstat(File.Get(), &Status) == 0
+                                   ? static_cast<std::size_t>(std::max<off_t>(Status.st_size, 0))
+                                   : 0;
+  std::string Bytes(std::min(Expected, Limit) + 1, '\0');
+  constexpr std::size_t Piece = 64 * 1024;
+  std::size_t Used = 0;
   for (;;) {
-    ssize_t Got = ::read(File.Get(), Buffer, sizeof Buffer);
+    if (Used == Bytes.size()) {
+      if (Used > Limit)
+        throw EReadError(SReadError);
+      Bytes.resize(Used + Piece);
+    }
+    const ssize_t Got = ::read(File.Get(), Bytes.data() + Used, Bytes.size() - Used);
     if (Got < 0 && errno == EINTR)
       continue;
     if (Got < 0)
       throw EReadError(SReadError);
     if (Got == 0)
-      return Bytes;
-    Bytes.append(Buffer, static_cast<std::size_t>(Got));
+      break;
+    Used += static_cast<std::size_t>(Got);
   }
+  if (Used > Limit)
+    throw EReadError(SReadError);
+  Bytes.resize(Used);
+  return Bytes;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "platform/core/files.h"
 
 #include <future>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace velmora {
 
 class TComponent;
+class TDecodedTexts;
 
 // Writes Root and everything below it (through GetChildren) to FileName: resource header, then
 // the component stream. The file is written to a new temporary file in the same folder (created
@@ -66,9 +68,10 @@ void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string
 // FIFO, which is never waited on) and the stream's read errors.
 void ReadDataFile(const std::string& FileName, TComponent* Root);
 
-// The same in memory: the bytes a data file of Root holds, and reading such bytes into Root.
+// The same in memory: the bytes a data file of Root holds, and reading such bytes into Root
+// (with Texts, their string values decoded ahead).
 std::string WriteDataBytes(TComponent* Root);
-void ReadDataBytes(std::string_view Bytes, TComponent* Root);
+void ReadDataBytes(std::string_view Bytes, TComponent* Root, TDecodedTexts* Texts = nullptr);
 
 // The root record's stored class name and name, read without creating objects.
 struct TStoredRoot {
@@ -79,8 +82,10 @@ TStoredRoot ReadStoredRoot(std::string_view Bytes);
 // Raises EFOpenError "ﾌｧｲﾙ %s は開けません" and the stream's read errors.
 TStoredRoot ReadDataFileRoot(const std::string& FileName);
 
-// The whole content of a file; EFOpenError "ﾌｧｲﾙ %s は開けません" when it cannot be opened,
-// EReadError "ｽﾄﾘｰﾑからの読み込みｴﾗｰ" when reading fails.
-std::string ReadFileBytes(const std::string& FileName);
+// The whole content of a file; EFOpenError "ﾌｧｲﾙ %s は開けません" when it cannot be opened (or
+// is no ordinary file), EReadError "ｽﾄﾘｰﾑからの読み込みｴﾗｰ" when reading fails or the file
+// holds more than Limit bytes.
+std::string ReadFileBytes(const std::string& FileName,
+                          std::size_t Limit = std::numeric_limits<std::size_t>::max());
 
 } // namespace velmora

@@ -334,7 +334,7 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
   case TTypeKind::tkWChar:
     if (!Value.IsString())
       InvalidValue();
-    SetOrdProp(Instance, Prop, WideCharValue(Cp932ToUtf8(Value.Bytes)));
+    SetOrdProp(Instance, Prop, WideCharValue(Value.Utf8Text()));
     return;
   case TTypeKind::tkEnumeration: {
     std::optional<std::string> Ident = Value.IdentText();
@@ -379,7 +379,7 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
   case TTypeKind::tkWString:
     if (!Value.IsString())
       InvalidValue();
-    SetStrProp(Instance, Prop, Cp932ToUtf8(Value.Bytes));
+    SetStrProp(Instance, Prop, Value.Utf8Text());
     return;
   case TTypeKind::tkClass: {
     TClass Declared = GetTypeData(Type).ClassType;
@@ -611,7 +611,7 @@ std::string TStreamReader::ReadString() {
   const TStreamValue& Value = NextValue();
   if (!Value.IsString())
     InvalidValue();
-  return Cp932ToUtf8(Value.Bytes);
+  return Value.Utf8Text();
 }
 
 std::int32_t TStreamReader::ReadInteger() {

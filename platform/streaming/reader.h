@@ -30,12 +30,15 @@ namespace velmora {
 
 class TByteSource;
 class TComponent;
+class TDecodedTexts;
 class TObject;
 struct TPropInfo;
 
 class TStreamReader final : public TReader, private TFiler {
 public:
-  explicit TStreamReader(TByteSource& Source) : FSource(Source), FParser(Source) {}
+  // With Texts, the string values of Source (a memory source over their file) decoded ahead.
+  explicit TStreamReader(TByteSource& Source, TDecodedTexts* Texts = nullptr)
+      : FSource(Source), FParser(Source, Texts) {}
 
   // The resource header, then the stream.
   void ReadResource(TComponent* Root);

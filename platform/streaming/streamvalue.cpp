@@ -1,6 +1,8 @@
 #include "platform/streaming/streamvalue.h"
 
+#include "platform/core/text.h"
 #include "platform/streaming/bytestream.h"
+#include "platform/streaming/decoded_texts.h"
 #include "platform/streaming/messages.h"
 
 #include <algorithm>
@@ -12,6 +14,10 @@ using namespace streaming_messages;
 
 bool TStreamValue::IsInteger() const {
   return Type == TValueType::vaInt8 || Type == TValueType::vaInt16 || Type == TValueType::vaInt32;
+}
+
+std::string TStreamValue::Utf8Text() const {
+  return Decoded ? std::string(*Decoded) : Cp932ToUtf8(Bytes);
 }
 
 std::optional<std::string> TStreamValue::IdentText() const {
@@ -102,6 +108,7 @@ void TValueParser::ReadValue(std::uint8_t Tag, TStreamValue& Value) {
   Value.Float = {};
   Value.Bytes.clear();
   Value.Items.clear();
+  Value.Decoded.reset();
   std::size_t Elements = 0, ListValues = 0;
   // Whatever the value ends with, the old elements beyond the new ones go.
   struct TTrim {
@@ -131,13 +138,21 @@ void TValueParser::ReadValue(std::uint8_t Tag, TStreamValue& Value) {
     break;
   }
   case TValueType::vaString:
-  case TValueType::vaIdent:
+  case TValueType::vaIdent: {
+    const std::uint8_t* At = FSource.Cursor();
     Value.Bytes = ReadShortView();
+    if (FTexts && Value.Type == TValueType::vaString)
+      Value.Decoded = FTexts->Find(At, false, Value.Bytes.size());
     break;
+  }
   case TValueType::vaBinary:
-  case TValueType::vaLString:
+  case TValueType::vaLString: {
+    const std::uint8_t* At = FSource.Cursor();
     Value.Bytes = FSource.ReadBytes(ReadLittleEndian(FSource, 4));
+    if (FTexts && Value.Type == TValueType::vaLString)
+      Value.Decoded = FTexts->Find(At, true, Value.Bytes.size());
     break;
+  }
   case TValueType::vaSet:
     for (std::string_view Element = ReadShortView(); !Element.empty(); Element = ReadShortView())
       NextElement(Value.Elements, Elements++) = Element;

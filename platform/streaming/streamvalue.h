@@ -16,6 +16,7 @@
 namespace velmora {
 
 class TByteSource;
+class TDecodedTexts;
 
 enum class TValueType : std::uint8_t {
   vaNull = 0,
@@ -51,9 +52,14 @@ struct TStreamValue {
   std::vector<std::string> Elements; // vaSet
   std::vector<TStreamValue> List;    // vaList
   std::vector<TStreamItem> Items;    // vaCollection
+  // A string's text in UTF-8 when the parser had it decoded ahead; it lasts as long as the
+  // decoded texts.
+  std::optional<std::string_view> Decoded;
 
   bool IsInteger() const;
   bool IsString() const { return Type == TValueType::vaString || Type == TValueType::vaLString; }
+  // A string's text in UTF-8: the one decoded ahead, or the stored bytes decoded now.
+  std::string Utf8Text() const;
   // vaIdent's text, and "False", "True" and "nil" for their tags; none for other tags.
   std::optional<std::string> IdentText() const;
 };
@@ -97,7 +103,10 @@ public:
   // file of this system nests four records deep and no value deeper than one list.
   static constexpr int MaxNesting = 256;
 
-  explicit TValueParser(TByteSource& Source) : FSource(Source) {}
+  // With Texts, the string values decoded ahead of Source, a memory source over their file,
+  // are taken from there.
+  explicit TValueParser(TByteSource& Source, TDecodedTexts* Texts = nullptr)
+      : FSource(Source), FTexts(Texts) {}
 
   std::uint8_t ReadByte();
   // The next byte, left to be read.
@@ -143,6 +152,7 @@ private:
   TStreamItem ReadItem(std::uint8_t Tag);
 
   TByteSource& FSource;
+  TDecodedTexts* FTexts;
   int FDepth = 0;
   // Where the views take texts that do not lie whole in the data at hand.
   std::string FScratch, FClassNameScratch, FNameScratch;

@@ -1,0 +1,171 @@
+#include "stream_test.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/core/text.h"
+#include "platform/streaming/datafile.h"
+#include "platform/streaming/decoded_texts.h"
+#include "platform/streaming/read_ahead.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace velmora::streaming_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A cabinet whose texts are not all ASCII: short strings, a long string (over 255 bytes) and
+// the lines of a book's contents, which the book reads as its own stored values.
+TOwned<TCabinet> MakeJapaneseCabinet(const std::string& CabinetName) {
+  auto Cabinet = Make<TCabinet>();
+  Cabinet->SetName("Shelf");
+  Cabinet->SetCabinetName(CabinetName);
+  auto* Book = new TBook(Cabinet.get());
+  Book->SetName("B1");
+  Book->SetBookName("吾輩は猫である");
+  Book->SetAuther("夏目漱石");
+  Book->SetPublisher("Iwanami");
+  Book->Contents()->Add("一　吾輩は猫である。名前はまだ無い。");
+  Book->Contents()->Add("chapter two");
+  auto* Gadget = new TGadget(Cabinet.get());
+  Gadget->SetName("G1");
+  std::string Long;
+  for (int I = 0; I < 40; ++I)
+    Long += "どこで生れたか";
+  Gadget->SetText(Long);
+  return Cabinet;
+}
+
+// What reading Bytes into a fresh cabinet comes to: the bytes it writes back, or the message
+// of the error that ended the read.
+std::string Outcome(std::string_view Bytes, TDecodedTexts* Texts) {
+  auto Cabinet = Make<TCabinet>();
+  try {
+    ReadDataBytes(Bytes, Cabinet.get(), Texts);
+  } catch (const Exception& E) {
+    return "failed: " + E.Message();
+  }
+  return WriteDataBytes(Cabinet.get());
+}
+
+TEST_F(StreamTest, TextsDecodedAheadAreFoundWhereTheirValueLies) {
+  const std::string Bytes = WriteDataBytes(MakeJapaneseCabinet("小説").get());
+  const std::string Title = Utf8ToCp932("吾輩は猫である");
+  const std::size_t TitleAt = Bytes.find(Title);
+  ASSERT_NE(TitleAt, std::string::npos);
+  const auto* LengthField = reinterpret_cast<const std::uint8_t*>(Bytes.data()) + TitleAt - 1;
+  TDecodedTexts Texts(Bytes);
+
+  struct TQuestion {
+    const std::uint8_t* At;
+    bool Long;
+    std::size_t Size;
+    std::optional<std::string> Answer;
+  };
+  for (const TQuestion& Question : {
+           TQuestion{LengthField, false, Title.size(), "吾輩は猫である"},
+           TQuestion{LengthField, false, Title.size(), "吾輩は猫である"}, // asked again
+           TQuestion{LengthField, true, Title.size(), std::nullopt},      // not a long string
+           TQuestion{LengthField, false, Title.size() + 1, std::nullopt}, // nor of that size
+           TQuestion{LengthField + 1, false, Title.size(), std::nullopt}, // no value begins there
+       }) {
+    const std::optional<std::string_view> Found =
+        Texts.Find(Question.At, Question.Long, Question.Size);
+    EXPECT_EQ(Found ? std::optional<std::string>(*Found) : std::nullopt, Question.Answer);
+  }
+  const std::string Outside = Title;
+  EXPECT_FALSE(Texts.Find(reinterpret_cast<const std::uint8_t*>(Outside.data()), false, 1));
+}
+
+TEST_F(StreamTest, FileReadWithItsTextsDecodedAheadReadsAsWithout) {
+  const std::string Bytes = WriteDataBytes(MakeJapaneseCabinet("小説").get());
+  TDecodedTexts Texts(Bytes);
+  EXPECT_EQ(Outcome(Bytes, &Texts), Outcome(Bytes, nullptr));
+
+  auto Cabinet = Make<TCabinet>();
+  TDecodedTexts Again(Bytes);
+  ReadDataBytes(Bytes, Cabinet.get(), &Again);
+  auto* Book = As<TBook>(Cabinet->Components(0));
+  EXPECT_EQ(Cabinet->CabinetName(), "小説");
+  EXPECT_EQ(Book->BookName(), "吾輩は猫である");
+  EXPECT_EQ(Book->Contents()->Strings(0), "一　吾輩は猫である。名前はまだ無い。");
+  EXPECT_EQ(As<TGadget>(Cabinet->Components(1))->Text().size(), 40 * 21u);
+}
+
+TEST_F(StreamTest, FileCutAnywhereFailsAlikeWithItsTextsDecodedAhead) {
+  const std::string Whole = WriteDataBytes(MakeJapaneseCabinet("小説").get());
+  for (std::size_t Size = 0; Size < Whole.size(); ++Size) {
+    const std::string Cut = Whole.substr(0, Size);
+    TDecodedTexts Texts(Cut);
+    ASSERT_EQ(Outcome(Cut, &Texts), Outcome(Cut, nullptr)) << "cut at " << Size;
+  }
+}
+
+class DataFilesAheadTest : public StreamTest {
+protected:
+  void SetUp() override {
+    StreamTest::SetUp();
+    std::string Template = (fs::temp_directory_path() / "velmora-ahead-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+    FDirectory = Template;
+  }
+  void TearDown() override { fs::remove_all(FDirectory); }
+
+  std::string PathOf(const std::string& Name) const { return (FDirectory / Name).string(); }
+
+  fs::path FDirectory;
+};
+
+TEST_F(DataFilesAheadTest, FilesAreReadInTheirOrderAndThoseLeftOutAreNeverRead) {
+  std::vector<std::string> Paths;
+  for (int I = 0; I < 12; ++I) {
+    Paths.push_back(PathOf("C" + std::to_string(I) + ".CBT"));
+    WriteDataFile(Paths.back(), MakeJapaneseCabinet("書架" + std::to_string(I)).get());
+  }
+  TDataFilesAhead Ahead(Paths);
+  for (std::size_t I : {0, 1, 2, 5, 6, 11}) {
+    auto Cabinet = Make<TCabinet>();
+    Ahead.Read(I, Cabinet.get());
+    EXPECT_EQ(Cabinet->CabinetName(), "書架" + std::to_string(I));
+    EXPECT_EQ(As<TBook>(Cabinet->Components(0))->Auther(), "夏目漱石");
+  }
+}
+
+// Files a helper cannot make ready are read by the caller, with ReadDataFile's errors.
+TEST_F(DataFilesAheadTest, FileThatCannotBeMadeReadyFailsAsItsOwnReadWould) {
+  const std::string Missing = PathOf("Missing.CBT");
+  const std::string Fifo = PathOf("Fifo.CBT");
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Cut = PathOf("Cut.CBT");
+  std::ofstream(Cut, std::ios::binary)
+      << WriteDataBytes(MakeJapaneseCabinet("小説").get()).substr(0, 200);
+  auto ErrorOf = [](const auto& Read) -> std::string {
+    try {
+      Read();
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return "no error";
+  };
+  const std::vector<std::string> Paths = {Missing, Fifo, Cut};
+  TDataFilesAhead Ahead(Paths);
+  for (std::size_t I = 0; I < Paths.size(); ++I) {
+    auto Ours = Make<TCabinet>();
+    auto Own = Make<TCabinet>();
+    const std::string Expected = ErrorOf([&] { ReadDataFile(Paths[I], Own.get()); });
+    EXPECT_NE(Expected, "no error");
+    EXPECT_EQ(ErrorOf([&] { Ahead.Read(I, Ours.get()); }), Expected) << Paths[I];
+  }
+}
+
+TEST_F(DataFilesAheadTest, FileBytesAreReadUpToTheirLimit) {
+  const std::string File = PathOf("Ten");
+  std::ofstream(File) << "0123456789";
+  EXPECT_EQ(ReadFileBytes(File, 10), "0123456789");
+  EXPECT_EQ(ReadFileBytes(File), "0123456789");
+  EXPECT_THROW(ReadFileBytes(File, 9), EReadError);
+}
+
+} // namespace
+} // namespace velmora::streaming_test
