@@ -1,10 +1,12 @@
 #include "platform/core/heap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace velmora {
@@ -23,6 +25,9 @@ constexpr std::size_t MmapThreshold = std::size_t{32} << 20;
 // a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
 // pages building it costs tens of thousands of page faults and walking it misses the
 // address-translation caches. Does nothing where the heap is not glibc's.
+// The reserved region, once configured: [ReservedStart, ReservedEnd), in huge pages.
+std::uintptr_t ReservedStart = 0, ReservedEnd = 0;
+
 void ReserveHugePageHeap() {
   // The reserve comes with the next growth of the heap; nothing is handed back to the system
   // later, so the heap stays one region of huge pages.
@@ -38,8 +43,10 @@ void ReserveHugePageHeap() {
   const auto Start = (reinterpret_cast<std::uintptr_t>(Block) + HugePage - 1) & ~(HugePage - 1);
   const auto End = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(HugePage - 1);
   std::free(Block);
-  if (End > Start)
-    madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+  if (End > Start && madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE) == 0) {
+    ReservedStart = Start;
+    ReservedEnd = End;
+  }
 }
 
 } // namespace
@@ -51,6 +58,38 @@ void ConfigureHeap() {
   // the blocks freed just before it: a library is freed in the order it was built.
   mallopt(M_MXFAST, 0);
   ReserveHugePageHeap();
+}
+
+THeapPrefault::THeapPrefault(std::size_t Bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (ReservedEnd == 0 || Bytes == 0)
+    return;
+  // The heap's free top begins its keepcost below the break; from the huge page it lies in on.
+  const auto Break = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::size_t FreeTop = mallinfo2().keepcost;
+  if (Break < FreeTop)
+    return;
+  const std::uintptr_t From = std::max((Break - FreeTop) & ~(HugePage - 1), ReservedStart);
+  const std::uintptr_t To = std::min({From + Bytes, ReservedEnd, Break & ~(HugePage - 1)});
+  if (To <= From)
+    return;
+  try {
+    FHelper = std::thread([this, From, To] {
+      for (std::uintptr_t Page = From; Page < To && !FStopping; Page += HugePage)
+        if (madvise(reinterpret_cast<void*>(Page), HugePage, MADV_POPULATE_WRITE) != 0)
+          return; // a system without it, or no memory to give: the load faults as before
+    });
+  } catch (const std::system_error&) {
+  }
+#else
+  (void)Bytes;
+#endif
+}
+
+THeapPrefault::~THeapPrefault() {
+  FStopping = true;
+  if (FHelper.joinable())
+    FHelper.join();
 }
 
 } // namespace velmora
