@@ -208,10 +208,24 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   TBorrowed<TStreamValue> Value(FValue);
   // The record's paths start at its component.
   TScoped<std::size_t> PathBase(FPathBase, FPath.size());
+  TScoped<std::size_t> Ordinal(FEntryOrdinal, 0);
   for (std::string_view Stored = FParser.ReadShortView(); !Stored.empty();
-       Stored = FParser.ReadShortView())
+       Stored = FParser.ReadShortView(), ++FEntryOrdinal)
     // Decoded first: reading the value moves on from the bytes the view shows.
     ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+}
+
+const TPropInfo* TStreamReader::FindLastProperty(TObject* Object, std::string_view Name) {
+  const TClass Class = Object->ClassType();
+  if (FEntryOrdinal >= FGuesses.size())
+    return Class->FindPropertyIgnoreCase(Name);
+  TPropertyGuess& Guess = FGuesses[FEntryOrdinal];
+  if (Guess.Class != Class || Guess.Name != Name) {
+    Guess.Class = Class;
+    Guess.Name.assign(Name);
+    Guess.Prop = Class->FindPropertyIgnoreCase(Name);
+  }
+  return Guess.Prop;
 }
 
 void TStreamReader::ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
@@ -272,7 +286,7 @@ TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::str
       return TEntryTaker::None;
     Rest.remove_prefix(Dot + 1);
   }
-  if (Object->ClassType()->FindPropertyIgnoreCase(Rest))
+  if (FindLastProperty(Object, Rest))
     return TEntryTaker::Property;
   if (!Object->Is<TPersistent>())
     return TEntryTaker::None;
@@ -301,7 +315,7 @@ void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
       Rest.remove_prefix(Dot + 1);
     }
     const std::string_view Last = Rest;
-    if (const TPropInfo* Prop = Object->ClassType()->FindPropertyIgnoreCase(Last)) {
+    if (const TPropInfo* Prop = FindLastProperty(Object, Last)) {
       if (!Prop->IsWritable())
         throw EPropertyError(SReadOnlyProperty);
       SetProperty(Object, Prop, Value, TEntryPlace{ObjectPath(), ObjectName, PropPath});
@@ -445,6 +459,8 @@ void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
     InvalidValue();
   auto* Collection = static_cast<TCollection*>(Held);
   FUnreadTag.reset();
+  // The items' entries have places of their own.
+  TScoped<std::size_t> Ordinal(FEntryOrdinal, NoEntryOrdinal);
   auto Read = [&](const auto& Step) {
     try {
       return FromStream(Step);

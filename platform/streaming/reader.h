@@ -19,7 +19,9 @@
 #include "platform/streaming/references.h"
 #include "platform/streaming/streamvalue.h"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +34,7 @@ class TByteSource;
 class TComponent;
 class TDecodedTexts;
 class TObject;
+struct TClassInfo;
 struct TPropInfo;
 
 class TStreamReader final : public TReader, private TFiler {
@@ -128,6 +131,9 @@ private:
   void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                       const TEntryPlace& Place);
   bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
+  // The property Name of Object, the object an entry's path leads to: the one found last time
+  // for the entry at this place of a record of the same class, or looked up.
+  const TPropInfo* FindLastProperty(TObject* Object, std::string_view Name);
   // What an entry of PropPath on Instance reaches, found without reading its value.
   TEntryTaker EntryTaker(TObject* Instance, std::string_view PropPath);
   const TStreamValue& NextUnreadValue(TValueCursor& Cursor);
@@ -167,6 +173,16 @@ private:
   // for a short name and a small value.
   TStreamValue FValue;
   std::string FObjectName;
+  // The records of one class store their properties in one order, so the entry at a place of
+  // a record most likely names the property it named in the record before.
+  struct TPropertyGuess {
+    const TClassInfo* Class = nullptr;
+    std::string Name; // as the entry names it
+    const TPropInfo* Prop = nullptr;
+  };
+  static constexpr std::size_t NoEntryOrdinal = std::numeric_limits<std::size_t>::max();
+  std::array<TPropertyGuess, 16> FGuesses;
+  std::size_t FEntryOrdinal = NoEntryOrdinal; // the place of the entry being read in its record
 };
 
 } // namespace velmora

@@ -161,6 +161,35 @@ TEST_F(StreamTest, UnknownPropertyWarnsOnceAndTheRestIsRead) {
   EXPECT_EQ(ReadWarnings(), TWarnings{"B.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"});
 }
 
+// Records of one class mostly store their properties in one order; one that does not, or that
+// names them in other letter cases, or a record of another class, is read all the same.
+TEST_F(StreamTest, EntriesAtOnePlaceOfTheirRecordsNameWhatEachRecordStores) {
+  auto Cabinet = Make<TCabinet>();
+  auto Text = [](std::string_view Name, std::string_view Value) {
+    return Short(Name) + Hex("06") + Short(Value);
+  };
+  const std::string Records =
+      Short("TCabinet") + Short("C") + Hex("00") +                                          //
+      Short("TBook") + Short("B1") + Text("BookName", "one") + Text("Auther", "A1") + Hex("00") +
+      Hex("00") +                                                                           //
+      Short("TBook") + Short("B2") + Text("AUTHER", "A2") + Text("bookname", "two") + Hex("00") +
+      Hex("00") +                                                                           //
+      Short("TGadget") + Short("G") + Text("Text", "gadget") + Text("Code", "x") + Hex("00") +
+      Hex("00") +                                                                           //
+      Short("TBook") + Short("B3") + Text("Text", "none") + Text("BookName", "three") +
+      Hex("00") + Hex("00") + Hex("00");
+  EXPECT_EQ(ReadRecords(Cabinet.get(), Records), "");
+  ASSERT_EQ(Cabinet->ComponentCount(), 4);
+  auto Book = [&](int I) { return As<TBook>(Cabinet->Components(I)); };
+  EXPECT_EQ(Book(0)->BookName(), "one");
+  EXPECT_EQ(Book(0)->Auther(), "A1");
+  EXPECT_EQ(Book(1)->BookName(), "two");
+  EXPECT_EQ(Book(1)->Auther(), "A2");
+  EXPECT_EQ(As<TGadget>(Cabinet->Components(2))->Text(), "gadget");
+  EXPECT_EQ(Book(3)->BookName(), "three");
+  EXPECT_EQ(ReadWarnings(), TWarnings{"B3.Text の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"});
+}
+
 TEST_F(StreamTest, ChildOfUnregisteredClassIsLeftOutWithEverythingBelowIt) {
   auto Cabinet = Make<TCabinet>();
   const std::string Mystery = Short("TMystery") + Short("M") + Short("Size") + Hex("02 05") +
