@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -33,30 +34,35 @@ namespace {
 
 // Heap allocations are counted while CountingHeap is set, so that a benchmark can tell the
 // live and the peak bytes of what it does; the timed runs go uncounted, since reading each
-// block's usable size is the benchmark's own cost, not the program's.
-bool CountingHeap = false;
-std::int64_t LiveBytes = 0;
-std::int64_t PeakBytes = 0;
-std::int64_t LiveBlocks = 0;
-std::int64_t Allocations = 0;
+// block's usable size is the benchmark's own cost, not the program's. The load's helper threads
+// allocate too, so the counts are atomic.
+std::atomic<bool> CountingHeap = false;
+std::atomic<std::int64_t> LiveBytes = 0;
+std::atomic<std::int64_t> PeakBytes = 0;
+std::atomic<std::int64_t> LiveBlocks = 0;
+std::atomic<std::int64_t> Allocations = 0;
 
 void* CountedAllocate(std::size_t Size) {
   void* Block = std::malloc(Size ? Size : 1);
   if (!Block)
     throw std::bad_alloc();
-  if (CountingHeap) {
-    LiveBytes += static_cast<std::int64_t>(malloc_usable_size(Block));
-    ++LiveBlocks;
-    ++Allocations;
-    PeakBytes = std::max(PeakBytes, LiveBytes);
+  if (CountingHeap.load(std::memory_order_relaxed)) {
+    const auto Bytes = static_cast<std::int64_t>(malloc_usable_size(Block));
+    const std::int64_t Live = LiveBytes.fetch_add(Bytes, std::memory_order_relaxed) + Bytes;
+    LiveBlocks.fetch_add(1, std::memory_order_relaxed);
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    for (std::int64_t Peak = PeakBytes.load(std::memory_order_relaxed);
+         Live > Peak && !PeakBytes.compare_exchange_weak(Peak, Live, std::memory_order_relaxed);) {
+    }
   }
   return Block;
 }
 
 void CountedRelease(void* Block) noexcept {
-  if (CountingHeap && Block) {
-    LiveBytes -= static_cast<std::int64_t>(malloc_usable_size(Block));
-    --LiveBlocks;
+  if (Block && CountingHeap.load(std::memory_order_relaxed)) {
+    LiveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(Block)),
+                        std::memory_order_relaxed);
+    LiveBlocks.fetch_sub(1, std::memory_order_relaxed);
   }
   std::free(Block);
 }
@@ -144,8 +150,8 @@ THeapOfLoad MeasureHeapOfLoad(const std::string& Directory) {
   LiveBytes = PeakBytes = LiveBlocks = Allocations = 0;
   CountingHeap = true;
   Load(Directory);
-  THeapOfLoad Heap{static_cast<double>(LiveBytes), static_cast<double>(PeakBytes),
-                   static_cast<double>(LiveBlocks), static_cast<double>(Allocations)};
+  THeapOfLoad Heap{static_cast<double>(LiveBytes.load()), static_cast<double>(PeakBytes.load()),
+                   static_cast<double>(LiveBlocks.load()), static_cast<double>(Allocations.load())};
   FreeLibraryRoot();
   CountingHeap = false;
   return Heap;
