@@ -255,7 +255,8 @@ EncodeTable& Encoding() {
 // The conversions of text that is not all ASCII, from the end of its leading ASCII run on. They
 // are kept out of line so that the all-ASCII path, which nearly every string takes, runs
 // without their stack frame.
-[[gnu::noinline]] std::string DecodeAfterAscii(std::string_view Cp932, std::size_t AsciiPrefix) {
+[[gnu::noinline]] void DecodeAfterAscii(std::string_view Cp932, std::size_t AsciiPrefix,
+                                        std::string& Out) {
   const DecodeTable& Table = Decoding();
   // Two passes over the text, the first for the length, so that the result is allocated once
   // and holds no spare capacity (decoded strings are kept in the components).
@@ -272,11 +273,11 @@ EncodeTable& Encoding() {
   };
   std::size_t Length = AsciiPrefix;
   ForEachCodePoint([&](char32_t CodePoint) { Length += Utf8Length(CodePoint); });
-  std::string Result(Length, '\0');
-  std::memcpy(Result.data(), Cp932.data(), AsciiPrefix);
-  char* Dest = Result.data() + AsciiPrefix;
+  const std::size_t Start = Out.size();
+  Out.resize(Start + Length);
+  std::memcpy(Out.data() + Start, Cp932.data(), AsciiPrefix);
+  char* Dest = Out.data() + Start + AsciiPrefix;
   ForEachCodePoint([&](char32_t CodePoint) { Dest = WriteUtf8(Dest, CodePoint); });
-  return Result;
 }
 
 // Encodes into Buffer, whose capacity is reused; code page 932 is never longer than UTF-8.
@@ -310,7 +311,17 @@ std::string Cp932ToUtf8(std::string_view Cp932) {
   const std::size_t AsciiPrefix = AsciiRunLength(Cp932);
   if (AsciiPrefix == Cp932.size())
     return std::string(Cp932);
-  return DecodeAfterAscii(Cp932, AsciiPrefix);
+  std::string Result;
+  DecodeAfterAscii(Cp932, AsciiPrefix, Result);
+  return Result;
+}
+
+void AppendCp932AsUtf8(std::string_view Cp932, std::string& Out) {
+  const std::size_t AsciiPrefix = AsciiRunLength(Cp932);
+  if (AsciiPrefix == Cp932.size())
+    Out.append(Cp932);
+  else
+    DecodeAfterAscii(Cp932, AsciiPrefix, Out);
 }
 
 std::string Utf8ToCp932(std::string_view Utf8) {

@@ -11,6 +11,8 @@ namespace velmora {
 // private escape code point (U+DC80 + byte, as a lone surrogate in UTF-8) that encodes back to
 // that same byte, so a file from elsewhere survives a round trip.
 std::string Cp932ToUtf8(std::string_view Cp932);
+// The same appended to Out.
+void AppendCp932AsUtf8(std::string_view Cp932, std::string& Out);
 
 // Whether every byte of Text is ASCII, which both encodings hold alike.
 bool IsAscii(std::string_view Text);

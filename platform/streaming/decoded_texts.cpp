@@ -87,11 +87,11 @@ void TDecodedTexts::WalkValue(TByteSource& Source, TValueParser& Parser, std::ui
 void TDecodedTexts::Add(const std::uint8_t* At, bool Long, std::string_view Stored) {
   if (IsAscii(Stored))
     return;
-  const std::string Utf8 = Cp932ToUtf8(Stored);
+  const std::size_t Begin = FUtf8.size();
+  AppendCp932AsUtf8(Stored, FUtf8);
   FTexts.push_back(
       {static_cast<std::uint32_t>(At - FBegin), static_cast<std::uint32_t>(Stored.size()), Long,
-       static_cast<std::uint32_t>(FUtf8.size()), static_cast<std::uint32_t>(Utf8.size())});
-  FUtf8 += Utf8;
+       static_cast<std::uint32_t>(Begin), static_cast<std::uint32_t>(FUtf8.size() - Begin)});
 }
 
 std::optional<std::string_view> TDecodedTexts::Find(const std::uint8_t* At, bool Long,

@@ -13,8 +13,9 @@ namespace {
 
 // The files a helper reads ahead of the one being read, so that what waits stays small.
 constexpr std::size_t FilesAhead = 4;
-// A larger file is left to the caller, who reads it in blocks instead of holding it whole.
-constexpr std::size_t LargestReadyFile = std::size_t{16} << 20;
+// A larger file is left to the caller, who reads it in blocks instead of holding it whole: the
+// files the helpers hold stay small beside the library being built.
+constexpr std::size_t LargestReadyFile = std::size_t{2} << 20;
 
 // The cores this process may run on.
 unsigned UsableCores() {

@@ -159,6 +159,24 @@ TEST_F(DataFilesAheadTest, FileThatCannotBeMadeReadyFailsAsItsOwnReadWould) {
   }
 }
 
+// A file larger than a helper holds is read by the caller in blocks, all the same.
+TEST_F(DataFilesAheadTest, LargeFileIsReadWhole) {
+  auto Large = MakeJapaneseCabinet("大きな書架");
+  TStrings* Contents = As<TBook>(Large->Components(0))->Contents();
+  const std::string Line =
+      "どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で泣いていた。";
+  for (int I = 0; I < 30000; ++I)
+    Contents->Add(std::to_string(I) + Line);
+  const std::string Path = PathOf("Large.CBT");
+  WriteDataFile(Path, Large.get());
+  ASSERT_GT(fs::file_size(Path), std::uintmax_t{2} << 20);
+  TDataFilesAhead Ahead({Path});
+  auto Cabinet = Make<TCabinet>();
+  Ahead.Read(0, Cabinet.get());
+  EXPECT_EQ(Cabinet->CabinetName(), "大きな書架");
+  EXPECT_EQ(As<TBook>(Cabinet->Components(0))->Contents()->Text(), Contents->Text());
+}
+
 TEST_F(DataFilesAheadTest, FileBytesAreReadUpToTheirLimit) {
   const std::string File = PathOf("Ten");
   std::ofstream(File) << "0123456789";
