@@ -15,6 +15,8 @@
 #include "platform/streaming/resource.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -209,10 +211,18 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   // The record's paths start at its component.
   TScoped<std::size_t> PathBase(FPathBase, FPath.size());
   TScoped<std::size_t> Ordinal(FEntryOrdinal, 0);
+  // An entry's name is kept apart before its value is read, which moves on from the bytes the
+  // view shows. A name all ASCII, as property names are, is its own UTF-8 and is only copied.
+  char AsciiName[std::numeric_limits<std::uint8_t>::max()];
   for (std::string_view Stored = FParser.ReadShortView(); !Stored.empty();
-       Stored = FParser.ReadShortView(), ++FEntryOrdinal)
-    // Decoded first: reading the value moves on from the bytes the view shows.
-    ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+       Stored = FParser.ReadShortView(), ++FEntryOrdinal) {
+    if (IsAscii(Stored)) {
+      std::memcpy(AsciiName, Stored.data(), Stored.size());
+      ReadStoredEntry(Instance, *ObjectName, std::string_view(AsciiName, Stored.size()), *Value);
+    } else {
+      ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+    }
+  }
 }
 
 const TPropInfo* TStreamReader::FindLastProperty(TObject* Object, std::string_view Name) {
@@ -229,7 +239,7 @@ const TPropInfo* TStreamReader::FindLastProperty(TObject* Object, std::string_vi
 }
 
 void TStreamReader::ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
-                                    const std::string& PropPath, TStreamValue& Value) {
+                                    std::string_view PropPath, TStreamValue& Value) {
   // Only a list, a collection or a set can cost more memory than its bytes. One that nothing
   // takes is passed over unbuilt, and so is a list taken by a property, which takes no list; a
   // list that an own value takes, and a collection, are read from the stream as they are used.

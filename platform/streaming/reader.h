@@ -106,8 +106,8 @@ private:
   void NameRoot(TComponent* Root, const std::string& StoredName);
   void ReadProperties(TComponent* Instance);
   // One stored entry, its name read: reads or passes over its value and hands it to ReadEntry.
-  void ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
-                       const std::string& PropPath, TStreamValue& Value);
+  void ReadStoredEntry(TObject* Instance, const std::string& ObjectName, std::string_view PropPath,
+                       TStreamValue& Value);
   void ReadChildren(TComponent* Instance);
   void ReadChild(TComponent* Parent, std::uint8_t First);
   // Sets the root's published field named as Child, when Child is the root's and there is one.
