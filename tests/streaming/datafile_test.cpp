@@ -17,28 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataFileTest : public StreamTest {
-protected:
-  void SetUp() override {
-    StreamTest::SetUp();
-    std::string Template = (fs::temp_directory_path() / "velmora-datafile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    FDirectory = Template;
-  }
-  void TearDown() override { fs::remove_all(FDirectory); }
-
-  std::string PathOf(const std::string& Name) const { return (FDirectory / Name).string(); }
-
-  std::vector<std::string> FileNames() const {
-    std::vector<std::string> Names;
-    for (const auto& Entry : fs::directory_iterator(FDirectory))
-      Names.push_back(Entry.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-  }
-
-  fs::path FDirectory;
-};
+class DataFileTest : public FolderTest {};
 
 using TNames = std::vector<std::string>;
 

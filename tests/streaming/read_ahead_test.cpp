@@ -102,20 +102,7 @@ TEST_F(StreamTest, FileCutAnywhereFailsAlikeWithItsTextsDecodedAhead) {
   }
 }
 
-class DataFilesAheadTest : public StreamTest {
-protected:
-  void SetUp() override {
-    StreamTest::SetUp();
-    std::string Template = (fs::temp_directory_path() / "velmora-ahead-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    FDirectory = Template;
-  }
-  void TearDown() override { fs::remove_all(FDirectory); }
-
-  std::string PathOf(const std::string& Name) const { return (FDirectory / Name).string(); }
-
-  fs::path FDirectory;
-};
+class DataFilesAheadTest : public FolderTest {};
 
 TEST_F(DataFilesAheadTest, FilesAreReadInTheirOrderAndThoseLeftOutAreNeverRead) {
   std::vector<std::string> Paths;

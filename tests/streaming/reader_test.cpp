@@ -168,16 +168,15 @@ TEST_F(StreamTest, EntriesAtOnePlaceOfTheirRecordsNameWhatEachRecordStores) {
   auto Text = [](std::string_view Name, std::string_view Value) {
     return Short(Name) + Hex("06") + Short(Value);
   };
-  const std::string Records =
-      Short("TCabinet") + Short("C") + Hex("00") +                                          //
-      Short("TBook") + Short("B1") + Text("BookName", "one") + Text("Auther", "A1") + Hex("00") +
-      Hex("00") +                                                                           //
-      Short("TBook") + Short("B2") + Text("AUTHER", "A2") + Text("bookname", "two") + Hex("00") +
-      Hex("00") +                                                                           //
-      Short("TGadget") + Short("G") + Text("Text", "gadget") + Text("Code", "x") + Hex("00") +
-      Hex("00") +                                                                           //
-      Short("TBook") + Short("B3") + Text("Text", "none") + Text("BookName", "three") +
-      Hex("00") + Hex("00") + Hex("00");
+  const std::string Records = Short("TCabinet") + Short("C") + Hex("00") + //
+                              Short("TBook") + Short("B1") + Text("BookName", "one") +
+                              Text("Auther", "A1") + Hex("00") + Hex("00") + //
+                              Short("TBook") + Short("B2") + Text("AUTHER", "A2") +
+                              Text("bookname", "two") + Hex("00") + Hex("00") + //
+                              Short("TGadget") + Short("G") + Text("Text", "gadget") +
+                              Text("Code", "x") + Hex("00") + Hex("00") + //
+                              Short("TBook") + Short("B3") + Text("Text", "none") +
+                              Text("BookName", "three") + Hex("00") + Hex("00") + Hex("00");
   EXPECT_EQ(ReadRecords(Cabinet.get(), Records), "");
   ASSERT_EQ(Cabinet->ComponentCount(), 4);
   auto Book = [&](int I) { return As<TBook>(Cabinet->Components(I)); };

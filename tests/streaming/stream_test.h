@@ -5,13 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velmora::streaming_test {
 
 class StreamTest : public ::testing::Test {
 protected:
   void SetUp() override { InitializeStreamTestClasses(); }
+};
+
+// A test with a temporary folder of its own, removed with all it holds at the end.
+class FolderTest : public StreamTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string PathOf(const std::string& Name) const { return (FDirectory / Name).string(); }
+  // The names the folder holds, sorted.
+  std::vector<std::string> FileNames() const;
+
+  std::filesystem::path FDirectory;
 };
 
 // "TPF0" and the record of Root, without the resource header.

@@ -201,8 +201,9 @@ TEST_F(Unit1OnScreen, EachButtonWidgetOpensItsWindowModally) {
               Modal.close();
             });
           Button->click();
-          if (Built)
+          if (Built) {
             EXPECT_EQ(Seen.empty() ? QString() : Seen.back(), Opening.WindowCaption);
+          }
           EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << Opening.WindowClass;
         }
         Form->Close();
