@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <sched.h>
-#include <system_error>
+#include <exception>
 
 namespace velmora {
 
@@ -47,9 +47,10 @@ TDataFilesAhead::TDataFilesAhead(std::vector<std::string> FileNames)
     : FFileNames(std::move(FileNames)), FSlots(FFileNames.size()) {
   const std::size_t Helpers = std::min(HelperCount(), FFileNames.size());
   try {
+    FHelpers.reserve(Helpers);
     for (std::size_t I = 0; I < Helpers; ++I)
       FHelpers.emplace_back([this] { Help(); });
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     // Fewer helpers, or none: the caller reads what none has made ready.
   }
 }
