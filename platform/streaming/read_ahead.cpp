@@ -4,8 +4,8 @@
 #include "platform/streaming/decoded_texts.h"
 
 #include <algorithm>
-#include <sched.h>
 #include <exception>
+#include <sched.h>
 
 namespace velmora {
 

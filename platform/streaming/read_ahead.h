@@ -24,8 +24,8 @@ public:
   TDataFilesAhead(const TDataFilesAhead&) = delete;
   TDataFilesAhead& operator=(const TDataFilesAhead&) = delete;
 
-  // Reads the file at Index into Root, as ReadDataFile does. Indexes are read in ascending
-  // order, each once; the files passed over are never read.
+  // Reads the file at Index (below the number of files) into Root, as ReadDataFile does.
+  // Indexes are read in ascending order, each once; the files passed over are never read.
   void Read(std::size_t Index, TComponent* Root);
 
 private:
