@@ -64,24 +64,23 @@ void TObjInspect::SetRoot(TComponent* Root) {
 // TInspectForm
 
 const TClassInfo& TInspectForm::StaticClassInfo() {
-  static const TClassInfo Info =
-      TClassBuilder<TInspectForm, TForm>("TInspectForm")
-          .Field("Panel1", &TInspectForm::Panel1)
-          .Field("UpdateBtn", &TInspectForm::UpdateBtn)
-          .Field("OwnerTree", &TInspectForm::OwnerTree)
-          .Field("ParentTree", &TInspectForm::ParentTree)
-          .Field("TreeView1", &TInspectForm::TreeView1)
-          .Field("Splitter1", &TInspectForm::Splitter1)
-          .Field("ListBox1", &TInspectForm::ListBox1)
-          .Field("PopupMenu1", &TInspectForm::PopupMenu1)
-          .Field("Delete", &TInspectForm::Delete)
-          .Field("Insert", &TInspectForm::Insert)
-          .Field("Copy", &TInspectForm::Copy)
-          .Method("TreeView1Change", &TInspectForm::TreeView1Change)
-          .Method("UpdateBtnClick", &TInspectForm::UpdateBtnClick)
-          .Method("RadioButtonClick", &TInspectForm::RadioButtonClick)
-          .Method("DeleteClick", &TInspectForm::DeleteClick)
-          .Build();
+  static const TClassInfo Info = TClassBuilder<TInspectForm, TForm>("TInspectForm")
+                                     .Field("Panel1", &TInspectForm::Panel1)
+                                     .Field("UpdateBtn", &TInspectForm::UpdateBtn)
+                                     .Field("OwnerTree", &TInspectForm::OwnerTree)
+                                     .Field("ParentTree", &TInspectForm::ParentTree)
+                                     .Field("TreeView1", &TInspectForm::TreeView1)
+                                     .Field("Splitter1", &TInspectForm::Splitter1)
+                                     .Field("ListBox1", &TInspectForm::ListBox1)
+                                     .Field("PopupMenu1", &TInspectForm::PopupMenu1)
+                                     .Field("Delete", &TInspectForm::Delete)
+                                     .Field("Insert", &TInspectForm::Insert)
+                                     .Field("Copy", &TInspectForm::Copy)
+                                     .Method("TreeView1Change", &TInspectForm::TreeView1Change)
+                                     .Method("UpdateBtnClick", &TInspectForm::UpdateBtnClick)
+                                     .Method("RadioButtonClick", &TInspectForm::RadioButtonClick)
+                                     .Method("DeleteClick", &TInspectForm::DeleteClick)
+                                     .Build();
   return Info;
 }
 
@@ -166,25 +165,20 @@ TComponent* TInspectForm::LiveComponent(const TTreeNode* Node) const {
     return nullptr;
   // Only the pointer is compared until the component is found among the parent's: the child
   // at the node's own position first, as the tree was built, then any.
-  if (!FParentTreeShown) {
-    const int Count = Parent->ComponentCount();
-    if (Node->Index() < Count && Parent->Components(Node->Index()) == Data)
-      return Parent->Components(Node->Index());
+  auto FindAmong = [Node, Data](int Count, const auto& ChildAt) -> TComponent* {
+    if (Node->Index() < Count && ChildAt(Node->Index()) == Data)
+      return ChildAt(Node->Index());
     for (int I = 0; I < Count; ++I)
-      if (Parent->Components(I) == Data)
-        return Parent->Components(I);
+      if (ChildAt(I) == Data)
+        return ChildAt(I);
     return nullptr;
-  }
+  };
+  if (!FParentTreeShown)
+    return FindAmong(Parent->ComponentCount(), [Parent](int I) { return Parent->Components(I); });
   if (!Parent->Is<TWinControl>())
     return nullptr;
   const auto* Control = static_cast<const TWinControl*>(Parent);
-  const int Count = Control->ControlCount();
-  if (Node->Index() < Count && Control->Controls(Node->Index()) == Data)
-    return Control->Controls(Node->Index());
-  for (int I = 0; I < Count; ++I)
-    if (Control->Controls(I) == Data)
-      return Control->Controls(I);
-  return nullptr;
+  return FindAmong(Control->ControlCount(), [Control](int I) { return Control->Controls(I); });
 }
 
 void TInspectForm::ShowProperties(TComponent* C) {

@@ -21,13 +21,13 @@ constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
 // by itself as mapped blocks are freed, but not once the heap has been configured.
 constexpr std::size_t MmapThreshold = std::size_t{32} << 20;
 
+// The reserved region, once configured: [ReservedStart, ReservedEnd), in huge pages.
+std::uintptr_t ReservedStart = 0, ReservedEnd = 0;
+
 // Grows the heap by its reserve in one step and asks the system to back it with huge pages:
 // a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
 // pages building it costs tens of thousands of page faults and walking it misses the
 // address-translation caches. Does nothing where the heap is not glibc's.
-// The reserved region, once configured: [ReservedStart, ReservedEnd), in huge pages.
-std::uintptr_t ReservedStart = 0, ReservedEnd = 0;
-
 void ReserveHugePageHeap() {
   // The reserve comes with the next growth of the heap; nothing is handed back to the system
   // later, so the heap stays one region of huge pages.

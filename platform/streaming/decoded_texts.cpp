@@ -9,17 +9,6 @@
 
 namespace velmora {
 
-namespace {
-
-std::uint32_t ReadLongLength(TByteSource& Source) {
-  std::uint8_t Bytes[4];
-  Source.Read(Bytes, sizeof Bytes);
-  return static_cast<std::uint32_t>(Bytes[0]) | static_cast<std::uint32_t>(Bytes[1]) << 8 |
-         static_cast<std::uint32_t>(Bytes[2]) << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
-}
-
-} // namespace
-
 TDecodedTexts::TDecodedTexts(std::string_view Bytes)
     : FBegin(reinterpret_cast<const std::uint8_t*>(Bytes.data())), FSize(Bytes.size()) {
   // Offsets into the file and into the decoded texts, at most half as long again, are kept in
@@ -53,7 +42,6 @@ void TDecodedTexts::WalkEntries(TByteSource& Source, TValueParser& Parser) {
 }
 
 void TDecodedTexts::WalkValue(TByteSource& Source, TValueParser& Parser, std::uint8_t Tag) {
-  std::string Scratch;
   switch (static_cast<TValueType>(Tag)) {
   case TValueType::vaString: {
     const std::uint8_t* At = Source.Cursor();
@@ -62,7 +50,9 @@ void TDecodedTexts::WalkValue(TByteSource& Source, TValueParser& Parser, std::ui
   }
   case TValueType::vaLString: {
     const std::uint8_t* At = Source.Cursor();
-    Add(At, true, Source.ReadView(ReadLongLength(Source), Scratch));
+    TStreamValue Value;
+    Parser.ReadValue(Tag, Value);
+    Add(At, true, Value.Bytes);
     break;
   }
   case TValueType::vaList: {

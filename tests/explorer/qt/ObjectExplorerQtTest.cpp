@@ -10,10 +10,10 @@
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/ui_classes.h"
+#include "qt_test_screen.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -25,37 +25,14 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace velmora::test {
 namespace {
 
-// The offscreen Qt screen of the test program, made before the first test and freed after the
-// last, while Qt's own statics are still there.
-class TQtScreenEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    FScreen = std::make_unique<TQtScreen>(FArgc, FArgv);
-  }
-  void TearDown() override { FScreen.reset(); }
-
-private:
-  int FArgc = 1;
-  char FName[18] = "explorer_qt_tests";
-  char* FArgv[2] = {FName, nullptr};
-  std::unique_ptr<TQtScreen> FScreen;
-};
-
-const ::testing::Environment* const QtScreen =
-    ::testing::AddGlobalTestEnvironment(new TQtScreenEnvironment);
-
-template <class W> W& WidgetOf(const TControl* Control) {
-  auto* Peer = dynamic_cast<TQtControlPeer*>(Control->Peer());
-  EXPECT_NE(Peer, nullptr);
-  auto* Widget = qobject_cast<W*>(Peer ? Peer->Widget() : nullptr);
+// The widget that shows a control of the shown window.
+template <class W> W& ShownWidget(const TControl* Control) {
+  W* Widget = WidgetOf<W>(*Control);
   EXPECT_NE(Widget, nullptr);
   return *Widget;
 }
@@ -75,23 +52,14 @@ QStringList Rows(const QAbstractItemModel& Model, const QModelIndex& Parent = {}
   return Texts;
 }
 
-// With VELMORA_QT_SHOTS naming a folder, a picture of the window goes there.
-void SaveShot(QWidget& Window, const QString& Name) {
-  const char* Folder = std::getenv("VELMORA_QT_SHOTS");
-  if (!Folder)
-    return;
-  QDir().mkpath(QString::fromLocal8Bit(Folder));
-  Window.grab().save(QDir(QString::fromLocal8Bit(Folder)).filePath(Name + ".png"));
-}
-
 // The explorer opened on the Qt screen, pointed at a small library: a cabinet of two books and
 // a visitor.
 class ExplorerOnScreen : public ::testing::Test {
 protected:
   void SetUp() override {
+    TestScreen();
     InitializeDataCmpo();
     InitializeVelmora1();
-    RegisterUiClasses();
     RegisterObjInspectClasses();
     LibraryRoot = new TVelmora(nullptr);
     Cabinet = new TCabinet(LibraryRoot->StackRoom());
@@ -112,16 +80,17 @@ protected:
     FinalizeDataCmpo();
   }
 
-  QTreeView& TreeWidget() const { return WidgetOf<QTreeView>(Window->TreeView1); }
-  QListView& ListWidget() const { return WidgetOf<QListView>(Window->ListBox1); }
+  QTreeView& TreeWidget() const { return ShownWidget<QTreeView>(Window->TreeView1); }
+  QListView& ListWidget() const { return ShownWidget<QListView>(Window->ListBox1); }
   QWidget& WindowWidget() const { return *TQtScreen::WindowOf(*Window); }
 
   // The user clicks the row of C in the tree widget.
   void ClickRowOf(const TComponent* C) {
     QTreeView& View = TreeWidget();
-    const QModelIndexList Found = View.model()->match(
-        View.model()->index(0, 0), Qt::DisplayRole, Text(std::string(C->ClassName()) + ": " + C->Name()), 1,
-        Qt::MatchExactly | Qt::MatchRecursive);
+    const QModelIndexList Found =
+        View.model()->match(View.model()->index(0, 0), Qt::DisplayRole,
+                            Text(std::string(C->ClassName()) + ": " + C->Name()), 1,
+                            Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(Found.size(), 1);
     View.selectionModel()->setCurrentIndex(Found[0], QItemSelectionModel::ClearAndSelect);
     QApplication::processEvents();
@@ -140,14 +109,15 @@ TEST_F(ExplorerOnScreen, WindowShowsTheLibraryTreeExpandedAndTheRootsLines) {
   EXPECT_EQ(Shown.windowTitle(), "Object Explorer");
   EXPECT_EQ(Shown.pos(), QPoint(1, 1)) << "at its designed place, the top-left corner";
 
-  const QStringList Expected = {"TVelmora: ",
-                                Text("TLendInfoList: " + LibraryRoot->LendInfoList()->Name()),
-                                Text("TVisitorList: " + LibraryRoot->VisitorList()->Name()),
-                                Text("TVisitor: " + LibraryRoot->VisitorList()->Components(0)->Name()),
-                                Text("TStackRoom: " + LibraryRoot->StackRoom()->Name()),
-                                Text("TCabinet: " + Cabinet->Name()),
-                                Text("TBook: " + Book1->Name()),
-                                Text("TBook: " + Book2->Name())};
+  const QStringList Expected = {
+      "TVelmora: ",
+      Text("TLendInfoList: " + LibraryRoot->LendInfoList()->Name()),
+      Text("TVisitorList: " + LibraryRoot->VisitorList()->Name()),
+      Text("TVisitor: " + LibraryRoot->VisitorList()->Components(0)->Name()),
+      Text("TStackRoom: " + LibraryRoot->StackRoom()->Name()),
+      Text("TCabinet: " + Cabinet->Name()),
+      Text("TBook: " + Book1->Name()),
+      Text("TBook: " + Book2->Name())};
   QTreeView& Tree = TreeWidget();
   EXPECT_EQ(Rows(*Tree.model()), Expected);
   EXPECT_TRUE(Tree.isExpanded(Tree.model()->index(0, 0)));
@@ -155,7 +125,7 @@ TEST_F(ExplorerOnScreen, WindowShowsTheLibraryTreeExpandedAndTheRootsLines) {
   ASSERT_GT(ListWidget().model()->rowCount(), 0);
   EXPECT_EQ(ListWidget().model()->index(0, 0).data().toString(), " Name : ");
 
-  const QRadioButton& Owner = WidgetOf<QRadioButton>(Window->OwnerTree);
+  const QRadioButton& Owner = ShownWidget<QRadioButton>(Window->OwnerTree);
   EXPECT_TRUE(Owner.isChecked());
   EXPECT_EQ(Owner.text(), "OwnerTree");
   SaveShot(Shown, "explorer-library");
@@ -170,7 +140,7 @@ TEST_F(ExplorerOnScreen, ClickingABooksRowListsTheBook) {
 }
 
 TEST_F(ExplorerOnScreen, ParentTreeButtonShowsTheRootAlone) {
-  QRadioButton& Parent = WidgetOf<QRadioButton>(Window->ParentTree);
+  QRadioButton& Parent = ShownWidget<QRadioButton>(Window->ParentTree);
   Parent.click();
   QApplication::processEvents();
   EXPECT_TRUE(Window->ParentTree->Checked());
