@@ -445,12 +445,15 @@ void TStreamReader::SetReference(TObject* Instance, const TPropInfo* Prop,
   }
   if (Value.Type != TValueType::vaIdent)
     InvalidValue();
-  std::string Text = Cp932ToUtf8(Value.Bytes);
+  // Decoded into one buffer for the whole read: the pending list keeps a copy of its own.
+  std::string& Text = FReferenceText;
+  Text.clear();
+  AppendCp932AsUtf8(Value.Bytes, Text);
   const std::size_t Dot = Text.find('.');
   if (Dot == std::string::npos) {
     FLocalReferences.push_back({FCurrent, TObjectPath(Place.Path.begin(), Place.Path.end()),
                                 Prop->Name, std::string(Place.ObjectName),
-                                std::string(Place.PropPath), std::move(Text)});
+                                std::string(Place.PropPath), Text});
     return;
   }
   const std::string_view Reference = Text;

@@ -173,6 +173,7 @@ private:
   // for a short name and a small value.
   TStreamValue FValue;
   std::string FObjectName;
+  std::string FReferenceText;
   // The records of one class store their properties in one order, so the entry at a place of
   // a record most likely names the property it named in the record before.
   struct TPropertyGuess {

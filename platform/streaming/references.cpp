@@ -5,10 +5,10 @@
 #include "platform/classes/typinfo.h"
 #include "platform/core/text.h"
 #include "platform/streaming/fixups.h"
+#include "platform/streaming/text_arena.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -72,58 +72,47 @@ private:
 };
 
 // One waiting reference, kept compact because a lending file leaves tens of thousands of them
-// waiting until its read ends: its five texts share one block, and a path is held only when
-// the property is not the component's own.
+// waiting until its read ends: its texts are kept in the list's arena, and a path is held only
+// when the property is not the component's own.
 class TEntry {
 public:
-  explicit TEntry(const TPendingReference& Reference);
-  TPendingReference View() const;
+  TEntry(const TPendingReference& Reference, TTextArena& Texts);
+  TPendingReference View(const TTextArena& Texts) const;
   TComponent* Root() const { return FRoot; }
   TComponent* Guard() const { return FGuard; }
+  // Keeps the texts in To from now on.
+  void MoveTexts(const TTextArena& From, TTextArena& To);
 
   bool Live = true;
   bool Watched = false;
 
 private:
   enum TText { ObjectName, PropPath, PropName, RootName, Name, TextCount };
-  std::string_view Text(TText Which) const;
-
   TComponent* FRoot;
   TComponent* FGuard;
   std::unique_ptr<const TObjectPath> FPath;
-  std::unique_ptr<char[]> FTexts;
-  // Where each text ends in FTexts; the texts are names and paths read from short strings.
-  std::array<std::uint32_t, TextCount> FEnds;
+  std::array<TTextArena::TText, TextCount> FTexts;
 };
 
-TEntry::TEntry(const TPendingReference& Reference)
+TEntry::TEntry(const TPendingReference& Reference, TTextArena& Texts)
     : FRoot(Reference.Root), FGuard(Reference.Site.Guard) {
   const TReferenceSite& Site = Reference.Site;
   if (!Site.Path.empty())
     FPath = std::make_unique<const TObjectPath>(Site.Path.begin(), Site.Path.end());
-  const std::array<std::string_view, TextCount> Texts = {
-      Site.ObjectName, Site.PropPath, Site.PropName, Reference.RootName, Reference.Name};
-  std::size_t Size = 0;
-  for (std::string_view Text : Texts)
-    Size += Text.size();
-  FTexts = std::make_unique_for_overwrite<char[]>(Size);
-  std::size_t End = 0;
-  for (std::size_t I = 0; I < TextCount; ++I) {
-    Texts[I].copy(FTexts.get() + End, Texts[I].size());
-    End += Texts[I].size();
-    FEnds[I] = static_cast<std::uint32_t>(End);
-  }
+  FTexts = {Texts.Add(Site.ObjectName), Texts.Add(Site.PropPath), Texts.Add(Site.PropName),
+            Texts.Add(Reference.RootName), Texts.Add(Reference.Name)};
 }
 
-std::string_view TEntry::Text(TText Which) const {
-  const std::uint32_t Begin = Which == 0 ? 0 : FEnds[Which - 1];
-  return {FTexts.get() + Begin, FEnds[Which] - Begin};
+void TEntry::MoveTexts(const TTextArena& From, TTextArena& To) {
+  for (TTextArena::TText& Kept : FTexts)
+    Kept = To.Add(From.View(Kept));
 }
 
-TPendingReference TEntry::View() const {
+TPendingReference TEntry::View(const TTextArena& Texts) const {
   std::span<const TPathStep> Path;
   if (FPath)
     Path = *FPath;
+  auto Text = [&](TText Which) { return Texts.View(FTexts[Which]); };
   return {FRoot,
           {FGuard, Path, Text(PropName), Text(ObjectName), Text(PropPath)},
           Text(RootName),
@@ -153,7 +142,7 @@ private:
   void Release(TComponent* Component);
   void Retire(std::unordered_map<TComponent*, TWatch>::iterator Watch);
   // Drops the entries that left the list once they are the majority, so that a stream of
-  // withdrawals costs linear time.
+  // withdrawals costs linear time, and the texts that only they used.
   void Compact();
   // Frees the watchers retired since; only between reads, never inside a notification.
   void FreeRetired();
@@ -161,6 +150,7 @@ private:
   // Read order. A deque, because entries must keep their place while a pass hands them out and
   // entries are added, and because it grows without copying.
   std::deque<TEntry> FEntries;
+  TTextArena FTexts;
   // The entries from here on belong to the read in progress: that read answers for their
   // components until its end, when those still waiting get watchers.
   std::size_t FFirstUnwatched = 0;
@@ -182,7 +172,7 @@ void TFixupWatcher::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TPendingList::Add(const TPendingReference& Reference) {
-  FEntries.emplace_back(Reference);
+  FEntries.emplace_back(Reference, FTexts);
 }
 
 void TPendingList::DropUnwatched(const std::function<bool(TComponent*)>& IsGone) {
@@ -270,7 +260,7 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
       continue;
     bool Leaves;
     try {
-      Leaves = Try(Entry.View());
+      Leaves = Try(Entry.View(FTexts));
     } catch (...) {
       if (Entry.Live)
         Kill(Entry);
@@ -286,7 +276,7 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
 void TPendingList::Remove(TComponent* Root, std::string_view Name) {
   for (TEntry& Entry : FEntries)
     if (Entry.Live && Entry.Root() == Root &&
-        (Name.empty() || SameText(Entry.View().RootName, Name)))
+        (Name.empty() || SameText(Entry.View(FTexts).RootName, Name)))
       Kill(Entry);
   Compact();
 }
@@ -314,6 +304,10 @@ void TPendingList::Compact() {
       static_cast<std::size_t>(std::count_if(FEntries.begin(), FirstUnwatched, Left));
   std::erase_if(FEntries, Left);
   FDead = 0;
+  TTextArena Kept;
+  for (TEntry& Entry : FEntries)
+    Entry.MoveTexts(FTexts, Kept);
+  FTexts = std::move(Kept);
 }
 
 void TPendingList::FreeRetired() {

@@ -1,0 +1,62 @@
+#include "platform/streaming/text_arena.h"
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+// A record: the text's length, then its bytes.
+constexpr std::size_t LengthSize = sizeof(std::uint32_t);
+
+} // namespace
+
+TTextArena::TText TTextArena::Add(std::string_view Text) {
+  if (Text.empty())
+    return {};
+  TText& Recent = FRecent[std::hash<std::string_view>{}(Text) % FRecent.size()];
+  if (Recent.FPlace != TText::Empty && View(Recent) == Text)
+    return Recent;
+  const TText Added = Place(LengthSize + Text.size());
+  char* Record = RecordAt(Added);
+  const auto Length = static_cast<std::uint32_t>(Text.size());
+  std::memcpy(Record, &Length, LengthSize);
+  std::memcpy(Record + LengthSize, Text.data(), Text.size());
+  Recent = Added;
+  return Added;
+}
+
+std::string_view TTextArena::View(TText Text) const {
+  if (Text.FPlace == TText::Empty)
+    return {};
+  const char* Record = RecordAt(Text);
+  std::uint32_t Length;
+  std::memcpy(&Length, Record, LengthSize);
+  return {Record + LengthSize, Length};
+}
+
+TTextArena::TText TTextArena::Place(std::size_t Bytes) {
+  if (FBlocks.size() >= MaxBlocks)
+    throw std::length_error("too many texts for one arena");
+  if (Bytes > BlockSize / 4) {
+    // A long text gets a block of its own; the block being filled stays so.
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(Bytes));
+    return TText(static_cast<std::uint32_t>((FBlocks.size() - 1) << OffsetBits));
+  }
+  if (FUsed + Bytes > BlockSize) {
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
+    FCurrent = FBlocks.size() - 1;
+    FUsed = 0;
+  }
+  const TText Placed(static_cast<std::uint32_t>(FCurrent << OffsetBits | FUsed));
+  FUsed += Bytes;
+  return Placed;
+}
+
+char* TTextArena::RecordAt(TText Text) const {
+  return FBlocks[Text.FPlace >> OffsetBits].get() + (Text.FPlace & (BlockSize - 1));
+}
+
+} // namespace velmora
