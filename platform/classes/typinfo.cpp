@@ -186,11 +186,22 @@ std::string_view TClassInfo::MethodName(const TMethodEntry* Code) const {
   return {};
 }
 
+const std::vector<const TFieldEntry*>& TClassInfo::AllFields() const {
+  if (!FDerived.Fields) {
+    auto All = std::make_unique<std::vector<const TFieldEntry*>>();
+    for (TClass Class = this; Class; Class = Class->Parent)
+      for (const TFieldEntry& Entry : Class->Fields)
+        All->push_back(&Entry);
+    FDerived.Fields = std::move(All);
+  }
+  return *FDerived.Fields;
+}
+
 const TFieldEntry* TClassInfo::FindField(std::string_view Name) const {
-  for (TClass Class = this; Class; Class = Class->Parent)
-    for (const TFieldEntry& Entry : Class->Fields)
-      if (SameText(Entry.Name, Name))
-        return &Entry;
+  // Every component a form or module frees asks for a field of its name: most classes have none.
+  for (const TFieldEntry* Entry : AllFields())
+    if (SameText(Entry->Name, Name))
+      return Entry;
   return nullptr;
 }
 

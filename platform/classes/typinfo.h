@@ -236,6 +236,8 @@ private:
     const TPropInfo* Prop = nullptr; // none: the slot is free
   };
   const std::vector<TPropertySlot>& PropertySlots() const;
+  // The published fields of the class and then of its ancestors, in search order.
+  const std::vector<const TFieldEntry*>& AllFields() const;
 
   // Tables derived from the fields on first use, so they refer to the final object; a copy
   // starts without them.
@@ -246,11 +248,13 @@ private:
       Properties.reset();
       PropertySlots.reset();
       TypeInfo.reset();
+      Fields.reset();
       return *this;
     }
     std::unique_ptr<std::vector<const TPropInfo*>> Properties;
     std::unique_ptr<std::vector<TPropertySlot>> PropertySlots;
     std::unique_ptr<TTypeInfo> TypeInfo;
+    std::unique_ptr<std::vector<const TFieldEntry*>> Fields;
   };
   mutable TDerivedTables FDerived;
 };
