@@ -12,9 +12,9 @@ const TClassInfo& TStrings::StaticClassInfo() {
   return Info;
 }
 
-int TStrings::AddObject(const std::string& Text, TObject* Object) {
+int TStrings::AddObject(std::string Text, TObject* Object) {
   const int Index = Count();
-  InsertObject(Index, Text, Object);
+  InsertObject(Index, std::move(Text), Object);
   return Index;
 }
 
@@ -112,9 +112,9 @@ void TStringList::SetObjects(int Index, TObject* Object) {
   FItems[static_cast<std::size_t>(Index)].Object = Object;
 }
 
-void TStringList::InsertObject(int Index, const std::string& Text, TObject* Object) {
+void TStringList::InsertObject(int Index, std::string Text, TObject* Object) {
   CheckIndex(Index, Count() + 1);
-  FItems.insert(FItems.begin() + Index, Item{Text, Object});
+  FItems.insert(FItems.begin() + Index, Item{std::move(Text), Object});
 }
 
 void TStringList::Delete(int Index) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -19,10 +20,11 @@ public:
   virtual TObject* Objects(int Index) const = 0;
   virtual void SetObjects(int Index, TObject* Object) = 0;
 
-  int Add(const std::string& Text) { return AddObject(Text, nullptr); }
-  virtual int AddObject(const std::string& Text, TObject* Object);
-  virtual void Insert(int Index, const std::string& Text) { InsertObject(Index, Text, nullptr); }
-  virtual void InsertObject(int Index, const std::string& Text, TObject* Object) = 0;
+  // The texts come by value, so that one read or built for the list moves into it.
+  int Add(std::string Text) { return AddObject(std::move(Text), nullptr); }
+  virtual int AddObject(std::string Text, TObject* Object);
+  virtual void Insert(int Index, std::string Text) { InsertObject(Index, std::move(Text), nullptr); }
+  virtual void InsertObject(int Index, std::string Text, TObject* Object) = 0;
   virtual void Delete(int Index) = 0;
   virtual void Clear() = 0;
   int IndexOf(std::string_view Text) const; // exact comparison; -1 when absent
@@ -43,7 +45,7 @@ public:
   void SetStrings(int Index, const std::string& Text) override;
   TObject* Objects(int Index) const override;
   void SetObjects(int Index, TObject* Object) override;
-  void InsertObject(int Index, const std::string& Text, TObject* Object) override;
+  void InsertObject(int Index, std::string Text, TObject* Object) override;
   void Delete(int Index) override;
   void Clear() override { FItems.clear(); }
 

@@ -1,7 +1,7 @@
 #include "platform/streaming/text_arena.h"
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 
 namespace velmora {
@@ -11,12 +11,24 @@ namespace {
 // A record: the text's length, then its bytes.
 constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 
+// The slot of the recent texts a text goes to: from its length and its first and last eight
+// bytes, which tell apart the names and paths kept here at a fraction of a full hash's cost.
+std::size_t RecentSlot(std::string_view Text, std::size_t Slots) {
+  std::uint64_t Head = 0, Tail = 0;
+  const std::size_t Part = std::min<std::size_t>(Text.size(), sizeof Head);
+  std::memcpy(&Head, Text.data(), Part);
+  std::memcpy(&Tail, Text.data() + Text.size() - Part, Part);
+  const std::uint64_t Mixed =
+      (Head * 0x9E3779B97F4A7C15u) ^ (Tail * 0xC2B2AE3D27D4EB4Fu) ^ Text.size();
+  return static_cast<std::size_t>(Mixed >> 32) % Slots;
+}
+
 } // namespace
 
 TTextArena::TText TTextArena::Add(std::string_view Text) {
   if (Text.empty())
     return {};
-  TText& Recent = FRecent[std::hash<std::string_view>{}(Text) % FRecent.size()];
+  TText& Recent = FRecent[RecentSlot(Text, FRecent.size())];
   if (Recent.FPlace != TText::Empty && View(Recent) == Text)
     return Recent;
   const TText Added = Place(LengthSize + Text.size());

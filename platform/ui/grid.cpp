@@ -84,7 +84,7 @@ void TGridStrings::SetObjects(int Index, TObject* Object) {
   FGrid.SetObjects(Col(Index), Row(Index), Object);
 }
 
-void TGridStrings::InsertObject(int, const std::string&, TObject*) {
+void TGridStrings::InsertObject(int, std::string, TObject*) {
   throw EListError(ui_messages::SGridListRefused);
 }
 

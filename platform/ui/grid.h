@@ -57,7 +57,7 @@ public:
   void SetStrings(int Index, const std::string& Text) override;
   TObject* Objects(int Index) const override;
   void SetObjects(int Index, TObject* Object) override;
-  void InsertObject(int Index, const std::string& Text, TObject* Object) override;
+  void InsertObject(int Index, std::string Text, TObject* Object) override;
   void Delete(int Index) override;
   void Clear() override;
   void Assign(TPersistent* Source) override;

@@ -77,10 +77,10 @@ void TItemStrings::SetObjects(int Index, TObject* Object) {
   Announce(TPeerChange::ItemChanged, Index);
 }
 
-int TItemStrings::AddObject(const std::string& Text, TObject* Object) {
+int TItemStrings::AddObject(std::string Text, TObject* Object) {
   if (!FSorted) {
     const int Index = Count();
-    FItems.push_back({Text, Object});
+    FItems.push_back({std::move(Text), Object});
     Announce(TPeerChange::ItemInserted, Index);
     return Index;
   }
@@ -89,17 +89,17 @@ int TItemStrings::AddObject(const std::string& Text, TObject* Object) {
       FItems.begin(), FItems.end(), Text,
       [](const std::string& Key, const TItem& Item) { return LessIgnoringCase(Key, Item.Text); });
   const int Index = static_cast<int>(Place - FItems.begin());
-  FItems.insert(Place, {Text, Object});
+  FItems.insert(Place, {std::move(Text), Object});
   Announce(TPeerChange::ItemInserted, Index);
   return Index;
 }
 
-void TItemStrings::InsertObject(int Index, const std::string& Text, TObject* Object) {
+void TItemStrings::InsertObject(int Index, std::string Text, TObject* Object) {
   if (FSorted)
     throw EListError(SSortedListError);
   if (Index < 0 || Index > Count())
     throw EListError(Format(classes_messages::SListIndexError, {Index}));
-  FItems.insert(FItems.begin() + Index, {Text, Object});
+  FItems.insert(FItems.begin() + Index, {std::move(Text), Object});
   Announce(TPeerChange::ItemInserted, Index);
 }
 

@@ -24,9 +24,9 @@ public:
   TObject* Objects(int Index) const override;
   void SetObjects(int Index, TObject* Object) override;
   // Sorted lists put a new item at its place by text, ignoring case, after the equal ones.
-  int AddObject(const std::string& Text, TObject* Object) override;
+  int AddObject(std::string Text, TObject* Object) override;
   // A sorted list refuses a place chosen by the caller (EListError).
-  void InsertObject(int Index, const std::string& Text, TObject* Object) override;
+  void InsertObject(int Index, std::string Text, TObject* Object) override;
   void Delete(int Index) override;
   void Clear() override;
   void Assign(TPersistent* Source) override; // one ItemsReset
