@@ -238,7 +238,8 @@ void TComponent::CancelDestroying() noexcept {
 
 TDestroyingState::TDestroyingState(TComponent& Component)
     : FComponent(Component), FHadIt(Component.HasState(TComponentStateFlag::csDestroying)),
-      FUncaught(std::uncaught_exceptions()) {
+      // Only a state set here is taken back; the components of a tree being freed have it.
+      FUncaught(FHadIt ? 0 : std::uncaught_exceptions()) {
   Component.Destroying();
 }
 
