@@ -31,6 +31,14 @@ std::size_t AsciiRunLength(std::string_view Text) {
   constexpr std::size_t WordSize = sizeof(std::uint64_t);
   const char* Bytes = Text.data();
   if (Text.size() < WordSize) {
+    // Most property and class names: four to seven bytes, tested as two overlapping halves.
+    constexpr std::size_t HalfSize = sizeof(std::uint32_t);
+    if (Text.size() >= HalfSize) {
+      std::uint32_t Head, Tail;
+      std::memcpy(&Head, Bytes, HalfSize);
+      std::memcpy(&Tail, Bytes + Text.size() - HalfSize, HalfSize);
+      return ((Head | Tail) & 0x80808080u) == 0 ? Text.size() : 0;
+    }
     std::size_t At = 0;
     while (At < Text.size() && static_cast<unsigned char>(Bytes[At]) < 0x80)
       ++At;

@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CodecCase{"KanjiAfterLongAscii", "TBook N0123ABCDEF\x90\xAF",
                               "TBook N0123ABCDEF星"},
                     CodecCase{"LastByteOfFirstWord", "1234567\x80", "1234567\xED\xB2\x80"},
+                    // Texts of four to seven bytes are scanned as two overlapping halves.
+                    CodecCase{"KanjiEndingShortText", "Ab\x90\xAF", "Ab星"},
+                    CodecCase{"KanjiStartingShortText", "\x90\xAFxyz1", "星xyz1"},
                     // Bytes that are no code page 932 become escape code points U+DC80+byte.
                     CodecCase{"InvalidSingleByte", "\x80", "\xED\xB2\x80"},
                     CodecCase{"InvalidHighByte", "\xFF", "\xED\xB3\xBF"},
@@ -44,6 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CodecCase{"LeadByteAtEnd", "\x90\xAF\x81", "星\xED\xB2\x81"},
                     CodecCase{"LeadByteWithBadTrail", "\x81\x20", "\xED\xB2\x81 "}),
     [](const testing::TestParamInfo<CodecCase>& Info) { return Info.param.Name; });
+
+TEST(Text, IsAsciiFindsAnOtherByteAtAnyPlaceOfAnyShortLength) {
+  for (std::size_t Length = 1; Length <= 17; ++Length) {
+    const std::string Ascii(Length, 'n');
+    EXPECT_TRUE(IsAscii(Ascii)) << Length;
+    for (std::size_t At = 0; At < Length; ++At) {
+      std::string Text = Ascii;
+      Text[At] = '\x80';
+      EXPECT_FALSE(IsAscii(Text)) << "length " << Length << ", at " << At;
+    }
+  }
+}
 
 TEST(Text, EveryByteThatIsNoCharacterSurvivesARoundTrip) {
   for (int Lead = 0x80; Lead <= 0xFF; ++Lead)
