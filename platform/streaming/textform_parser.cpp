@@ -456,6 +456,11 @@ private:
       if (AtEnd())
         Fail("')' expected");
       Value();
+      // Elements stand apart, so that a name shown with #n for what no name holds fails here
+      // instead of reading back as a name, a string and more names.
+      const char After = Peek();
+      if (After != ')' && After != ' ' && After != '\t' && After != '\r' && After != '\n')
+        Fail("a blank or ')' expected after a list element");
     }
     Advance();
     FSink.WriteByte(0);

@@ -98,6 +98,11 @@ TEST_F(StreamTest, ANameTheTextFormCannotHoldShowsButDoesNotReadBackAsAnother) {
       DataFile("X", Short("TThing") + Short("T") + Short("Value\t") + Hex("02 01 00 00")));
   EXPECT_EQ(Text, "object T: TThing\n  Value#9 = 1\nend\n");
   EXPECT_THROW(ParseTextForm(Text), ETextFormError);
+  const std::string InList =
+      DataFileToText(DataFile("X", Short("TThing") + Short("T") + Short("Value") + Hex("01 07 03") +
+                                       "a b" + Hex("00 00 00")));
+  EXPECT_EQ(InList, "object T: TThing\n  Value = (\n    a#32b)\nend\n");
+  EXPECT_THROW(ParseTextForm(InList), ETextFormError);
 }
 
 struct TSyntaxCase {
@@ -134,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "unterminated string"},
         TSyntaxCase{"AfterKanji", "object T: TThing\n  A = ('星' ,)\nend\n", 2, 12,
                     "a value expected"},
+        // A name shown with #n in a list must not read back as a name, a string, a name.
+        TSyntaxCase{"ListElementsRunTogether", "object T: TThing\n  A = (a#9b)\nend\n", 2, 9,
+                    "a blank or ')' expected after a list element"},
         TSyntaxCase{"IntegerTooLarge", "object T: TThing\n  A = 2147483648\nend\n", 2, 7,
                     "integer out of range"},
         TSyntaxCase{"NotANumber", "object T: TThing\n  A = 12x\nend\n", 2, 7,
