@@ -23,7 +23,9 @@ public:
   // The texts come by value, so that one read or built for the list moves into it.
   int Add(std::string Text) { return AddObject(std::move(Text), nullptr); }
   virtual int AddObject(std::string Text, TObject* Object);
-  virtual void Insert(int Index, std::string Text) { InsertObject(Index, std::move(Text), nullptr); }
+  virtual void Insert(int Index, std::string Text) {
+    InsertObject(Index, std::move(Text), nullptr);
+  }
   virtual void InsertObject(int Index, std::string Text, TObject* Object) = 0;
   virtual void Delete(int Index) = 0;
   virtual void Clear() = 0;

@@ -40,7 +40,7 @@ private:
   char* RecordAt(TText Text) const;
 
   std::vector<std::unique_ptr<char[]>> FBlocks;
-  std::size_t FCurrent = 0; // the block being filled
+  std::size_t FCurrent = 0;      // the block being filled
   std::size_t FUsed = BlockSize; // bytes used in it
   // The texts added last, by a hash of their content.
   std::array<TText, 64> FRecent{};

@@ -12,8 +12,11 @@ namespace {
 // and far beyond it, added often enough to fill many blocks; each must read back unchanged
 // after all the others were added.
 TEST(TextArenaTest, EveryTextReadsBackAfterLaterOnes) {
-  std::vector<std::string> Texts = {"", "B1", "書架1.N85E7BB0F12278575E099EC6CD7363CA5",
-                                    std::string(16 * 1024 - 4, 'x'), std::string(16 * 1024, 'y'),
+  std::vector<std::string> Texts = {"",
+                                    "B1",
+                                    "書架1.N85E7BB0F12278575E099EC6CD7363CA5",
+                                    std::string(16 * 1024 - 4, 'x'),
+                                    std::string(16 * 1024, 'y'),
                                     std::string(200 * 1024, 'z')};
   for (int I = 0; I < 20000; ++I)
     Texts.push_back("N" + std::to_string(I * 7919) + std::string(I % 40, 'a'));
