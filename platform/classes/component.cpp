@@ -438,7 +438,10 @@ void TComponent::Detach(TComponent* Component) {
 void TComponent::ClearField(TComponent* Component) noexcept {
   if (Component->FName.empty())
     return;
-  const TFieldEntry* Field = ClassType()->FindField(Component->FName);
+  const TClassInfo* Class = ClassType();
+  if (!Class->HasFields())
+    return;
+  const TFieldEntry* Field = Class->FindField(Component->FName);
   if (Field && Field->Get(this) == Component)
     Field->FSet(this, nullptr);
 }

@@ -198,7 +198,6 @@ const std::vector<const TFieldEntry*>& TClassInfo::AllFields() const {
 }
 
 const TFieldEntry* TClassInfo::FindField(std::string_view Name) const {
-  // Every component a form or module frees asks for a field of its name: most classes have none.
   for (const TFieldEntry* Entry : AllFields())
     if (SameText(Entry->Name, Name))
       return Entry;

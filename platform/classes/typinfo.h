@@ -223,6 +223,9 @@ struct TClassInfo {
   std::string_view MethodName(const TMethodEntry* Code) const; // empty when not found
   // Published fields by name ignoring case, searching the class and then its ancestors.
   const TFieldEntry* FindField(std::string_view Name) const;
+  // Whether the class or an ancestor has a published field: most have none, and freeing any
+  // component asks its owner's class for a field of its name.
+  bool HasFields() const { return !(FDerived.Fields ? *FDerived.Fields : AllFields()).empty(); }
   // Exact (case-sensitive) property lookup; none when absent.
   const TPropInfo* FindProperty(std::string_view Name) const;
   // Case-insensitive property lookup, as the stream reader matches stored names.
