@@ -25,10 +25,24 @@ int EscapedByte(std::string_view Text, std::size_t At) {
   return 0x80 + ((Second & 1) << 6 | (Third & 0x3F));
 }
 
+// Whether Text, what the bytes decode to, encodes back to the very same bytes. A character that
+// code page 932 holds twice, or an undecodable lead byte that the next character's first byte
+// would complete, does not.
+bool EncodesBackTo(const std::string& Text, std::string_view Cp932) {
+  try {
+    return Utf8ToCp932(Text) == Cp932;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 // Single quotes with a quote doubled; control characters as #n and undecodable bytes as #$hh
-// outside the quotes, so that every line stays one line of valid UTF-8.
+// outside the quotes, so that every line stays one line of valid UTF-8. A text that would not
+// read back as the same bytes shows every byte of 0x80 and up as #$hh.
 std::string QuotedText(std::string_view Cp932) {
-  const std::string Text = Cp932ToUtf8(Cp932);
+  const std::string Decoded = Cp932ToUtf8(Cp932);
+  const bool ByCharacter = EncodesBackTo(Decoded, Cp932);
+  const std::string_view Text = ByCharacter ? std::string_view(Decoded) : Cp932;
   std::string Out;
   bool Quoted = false;
   auto Quote = [&](bool Open) {
@@ -39,13 +53,15 @@ std::string QuotedText(std::string_view Cp932) {
   };
   for (std::size_t I = 0; I < Text.size(); ++I) {
     auto Byte = static_cast<std::uint8_t>(Text[I]);
-    if (int Escaped = EscapedByte(Text, I); Escaped >= 0) {
+    const int Escaped = ByCharacter ? EscapedByte(Text, I) : (Byte >= 0x80 ? Byte : -1);
+    if (Escaped >= 0) {
       Quote(false);
       static const char Hex[] = "0123456789ABCDEF";
       Out += "#$";
       Out += Hex[Escaped >> 4];
       Out += Hex[Escaped & 15];
-      I += 2;
+      if (ByCharacter)
+        I += 2; // the escape code point's other two bytes
     } else if (Byte < 0x20 || Byte == 0x7F) {
       Quote(false);
       Out += "#" + std::to_string(Byte);

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"Kanji", "'星'", Hex("06 02 90 AF")},
         TValueCase{"EmptyString", "''", Hex("06 00")},
         TValueCase{"ControlAndUndecodable", "'a'#10'b'#$80'c'", Hex("06 05 61 0A 62 80 63")},
+        TValueCase{"CharacterHeldTwiceByItsBytes", "'x'#$EE'ay'", Hex("06 04 78 EE 61 79")},
         TValueCase{"String255", "'" + std::string(255, 'x') + "'",
                    Hex("06 FF") + std::string(255, 'x')},
         TValueCase{"String256", "'" + std::string(256, 'x') + "'",

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"Quote", Hex("06") + Short("It's"), "'It''s'"},
         TTextCase{"Empty", Hex("0C 00 00 00 00"), "''"},
         TTextCase{"ControlAndUndecodable", Hex("06 05 61 0A 62 80 63"), "'a'#10'b'#$80'c'"},
+        // The bytes EE 61 decode to a character that code page 932 also holds elsewhere and
+        // that encodes back there: such a text shows its bytes, so that it reads back as them.
+        TTextCase{"CharacterHeldTwice", Hex("06 04 78 EE 61 79"), "'x'#$EE'ay'"},
         TTextCase{"Identifier", Hex("07") + Short("rtDenyDelete"), "rtDenyDelete"},
         TTextCase{"Booleans", Hex("01 08 09 0D 00"), "(\n    False\n    True\n    nil)"},
         TTextCase{"Set", Hex("0B") + Short("a") + Short("b") + Hex("00"), "[a, b]"},
