@@ -81,7 +81,8 @@ std::string QuotedText(std::string_view Cp932) {
 // A name as the text form writes it: letters, digits, '_', '.' and what is not ASCII stand as
 // they are; any other character (a blank, a quote) as #n, which no name of the text form holds,
 // so that such a name, found in a file from elsewhere, shows and yet cannot be read back as
-// another name.
+// another name. One that would begin with #n starts with '?' instead, as "#n" alone reads back
+// as a string.
 std::string NameText(std::string_view Cp932) {
   std::string Out;
   for (char C : Cp932ToUtf8(Cp932)) {
@@ -90,7 +91,7 @@ std::string NameText(std::string_view Cp932) {
         (C >= '0' && C <= '9') || C == '_' || C == '.')
       Out += C;
     else
-      Out += "#" + std::to_string(Byte);
+      Out += (Out.empty() ? "?#" : "#") + std::to_string(Byte);
   }
   return Out;
 }

@@ -104,6 +104,11 @@ TEST_F(StreamTest, ANameTheTextFormCannotHoldShowsButDoesNotReadBackAsAnother) {
                                        "a b" + Hex("00 00 00")));
   EXPECT_EQ(InList, "object T: TThing\n  Value = (\n    a#32b)\nend\n");
   EXPECT_THROW(ParseTextForm(InList), ETextFormError);
+  // "#61" alone would read back as a string.
+  const std::string Leading = DataFileToText(DataFile(
+      "X", Short("TThing") + Short("T") + Short("Value") + Hex("07") + Short("=") + Hex("00 00")));
+  EXPECT_EQ(Leading, "object T: TThing\n  Value = ?#61\nend\n");
+  EXPECT_THROW(ParseTextForm(Leading), ETextFormError);
 }
 
 struct TSyntaxCase {
