@@ -82,8 +82,10 @@ std::string QuotedText(std::string_view Cp932) {
 // they are; any other character (a blank, a quote) as #n, which no name of the text form holds,
 // so that such a name, found in a file from elsewhere, shows and yet cannot be read back as
 // another name. One that would begin with #n starts with '?' instead, as "#n" alone reads back
-// as a string.
+// as a string, and an empty one shows as '?', as nothing would read back as no value at all.
 std::string NameText(std::string_view Cp932) {
+  if (Cp932.empty())
+    return "?";
   std::string Out;
   for (char C : Cp932ToUtf8(Cp932)) {
     const auto Byte = static_cast<std::uint8_t>(C);

@@ -109,6 +109,11 @@ TEST_F(StreamTest, ANameTheTextFormCannotHoldShowsButDoesNotReadBackAsAnother) {
       "X", Short("TThing") + Short("T") + Short("Value") + Hex("07") + Short("=") + Hex("00 00")));
   EXPECT_EQ(Leading, "object T: TThing\n  Value = ?#61\nend\n");
   EXPECT_THROW(ParseTextForm(Leading), ETextFormError);
+  // Nothing would read back as no value, or in a list as no element at all.
+  const std::string Empty = DataFileToText(DataFile(
+      "X", Short("TThing") + Short("T") + Short("Value") + Hex("01 07 00 00") + Hex("00 00")));
+  EXPECT_EQ(Empty, "object T: TThing\n  Value = (\n    ?)\nend\n");
+  EXPECT_THROW(ParseTextForm(Empty), ETextFormError);
 }
 
 struct TSyntaxCase {
