@@ -72,8 +72,8 @@ private:
 };
 
 // One waiting reference, kept compact because a lending file leaves tens of thousands of them
-// waiting until its read ends: its texts are kept in the list's arena, and a path is held only
-// when the property is not the component's own.
+// waiting until its read ends: its texts are kept in the list's arena, and a site that is not
+// simply a property of the component under its own name carries its details apart.
 class TEntry {
 public:
   TEntry(const TPendingReference& Reference, TTextArena& Texts);
@@ -87,20 +87,32 @@ public:
   bool Watched = false;
 
 private:
-  enum TText { ObjectName, PropPath, PropName, RootName, Name, TextCount };
+  // The path to the object below the component, and the object's name and the property path
+  // as messages show them.
+  struct TSiteDetail {
+    TObjectPath Path;
+    std::string ObjectName;
+    std::string PropPath;
+  };
+  enum TText { PropName, RootName, Name, TextCount };
+
   TComponent* FRoot;
-  TComponent* FGuard;
-  std::unique_ptr<const TObjectPath> FPath;
+  TComponent* FGuard; // outlives the entry
+  // None when the property is the component's own and is shown as the component's name and
+  // the property's name.
+  std::unique_ptr<const TSiteDetail> FDetail;
   std::array<TTextArena::TText, TextCount> FTexts;
 };
 
 TEntry::TEntry(const TPendingReference& Reference, TTextArena& Texts)
     : FRoot(Reference.Root), FGuard(Reference.Site.Guard) {
   const TReferenceSite& Site = Reference.Site;
-  if (!Site.Path.empty())
-    FPath = std::make_unique<const TObjectPath>(Site.Path.begin(), Site.Path.end());
-  FTexts = {Texts.Add(Site.ObjectName), Texts.Add(Site.PropPath), Texts.Add(Site.PropName),
-            Texts.Add(Reference.RootName), Texts.Add(Reference.Name)};
+  if (!Site.Path.empty() || Site.ObjectName != StreamObjectName(FGuard) ||
+      Site.PropPath != Site.PropName)
+    FDetail = std::make_unique<const TSiteDetail>(
+        TObjectPath(Site.Path.begin(), Site.Path.end()), std::string(Site.ObjectName),
+        std::string(Site.PropPath));
+  FTexts = {Texts.Add(Site.PropName), Texts.Add(Reference.RootName), Texts.Add(Reference.Name)};
 }
 
 void TEntry::MoveTexts(const TTextArena& From, TTextArena& To) {
@@ -109,14 +121,11 @@ void TEntry::MoveTexts(const TTextArena& From, TTextArena& To) {
 }
 
 TPendingReference TEntry::View(const TTextArena& Texts) const {
-  std::span<const TPathStep> Path;
-  if (FPath)
-    Path = *FPath;
   auto Text = [&](TText Which) { return Texts.View(FTexts[Which]); };
-  return {FRoot,
-          {FGuard, Path, Text(PropName), Text(ObjectName), Text(PropPath)},
-          Text(RootName),
-          Text(Name)};
+  TReferenceSite Site{FGuard, {}, Text(PropName), StreamObjectName(FGuard), Text(PropName)};
+  if (FDetail)
+    Site = {FGuard, FDetail->Path, Site.PropName, FDetail->ObjectName, FDetail->PropPath};
+  return {FRoot, Site, Text(RootName), Text(Name)};
 }
 
 class TPendingList {

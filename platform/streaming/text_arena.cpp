@@ -11,16 +11,14 @@ namespace {
 // A record: the text's length, then its bytes.
 constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 
-// The slot of the recent texts a text goes to: from its length and its first and last eight
-// bytes, which tell apart the names and paths kept here at a fraction of a full hash's cost.
-std::size_t RecentSlot(std::string_view Text, std::size_t Slots) {
+// A hash of a text from its length and its first and last eight bytes, which tell apart the
+// names and paths kept here at a fraction of a full hash's cost.
+std::uint64_t QuickHash(std::string_view Text) {
   std::uint64_t Head = 0, Tail = 0;
   const std::size_t Part = std::min<std::size_t>(Text.size(), sizeof Head);
   std::memcpy(&Head, Text.data(), Part);
   std::memcpy(&Tail, Text.data() + Text.size() - Part, Part);
-  const std::uint64_t Mixed =
-      (Head * 0x9E3779B97F4A7C15u) ^ (Tail * 0xC2B2AE3D27D4EB4Fu) ^ Text.size();
-  return static_cast<std::size_t>(Mixed >> 32) % Slots;
+  return (Head * 0x9E3779B97F4A7C15u) ^ (Tail * 0xC2B2AE3D27D4EB4Fu) ^ Text.size();
 }
 
 } // namespace
@@ -28,15 +26,18 @@ std::size_t RecentSlot(std::string_view Text, std::size_t Slots) {
 TTextArena::TText TTextArena::Add(std::string_view Text) {
   if (Text.empty())
     return {};
-  TText& Recent = FRecent[RecentSlot(Text, FRecent.size())];
-  if (Recent.FPlace != TText::Empty && View(Recent) == Text)
-    return Recent;
+  const std::uint64_t Hash = QuickHash(Text);
+  TRecent& Recent = FRecent[(Hash >> 32) % FRecent.size()];
+  // The check keeps most texts that differ from being read back from their block.
+  const auto Check = static_cast<std::uint32_t>(Hash);
+  if (Recent.Text.FPlace != TText::Empty && Recent.Check == Check && View(Recent.Text) == Text)
+    return Recent.Text;
   const TText Added = Place(LengthSize + Text.size());
   char* Record = RecordAt(Added);
   const auto Length = static_cast<std::uint32_t>(Text.size());
   std::memcpy(Record, &Length, LengthSize);
   std::memcpy(Record + LengthSize, Text.data(), Text.size());
-  Recent = Added;
+  Recent = {Added, Check};
   return Added;
 }
 

@@ -42,8 +42,13 @@ private:
   std::vector<std::unique_ptr<char[]>> FBlocks;
   std::size_t FCurrent = 0;      // the block being filled
   std::size_t FUsed = BlockSize; // bytes used in it
-  // The texts added last, by a hash of their content.
-  std::array<TText, 64> FRecent{};
+  struct TRecent {
+    TText Text;
+    std::uint32_t Check = 0; // the rest of the text's hash
+  };
+  // The texts added last, by a hash of their content; enough slots that a text used every
+  // hundred or so additions (a cabinet's name in a lending file's references) is mostly found.
+  std::array<TRecent, 1024> FRecent{};
 };
 
 } // namespace velmora

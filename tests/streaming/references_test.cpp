@@ -167,5 +167,36 @@ TEST_F(StreamTest, ReferenceHeldByAnItemThatWentAwayIsNotSet) {
   EXPECT_EQ(PendingReferenceCount(), 0u);
 }
 
+// A waiting entry keeps what its site needs beyond the component's own property under its own
+// name: the item's path, and the property path as stored for its message.
+TEST_F(StreamTest, WaitingReferencesKeepTheirSitesDetails) {
+  const std::string ShelfFile = WriteDataBytes(TLibrary().Shelf.get());
+  const std::string VisitorsFile = WriteDataBytes(TLibrary().Visitors.get());
+  auto Root = Make<TTestModule>();
+  const std::string Rules = Short("Rules") + Hex("0E") + Hex("01") + Hex("00") + Hex("01") +
+                            Short("Target") + Hex("07") + Short("Shelf.B1") + Hex("00 00");
+  ReadDataBytes(DataFile("X", Short("TTestModule") + Short("M") + Hex("00") + Short("TGadget") +
+                                  Short("G") + Rules + Hex("00 00") + Hex("00")),
+                Root.get());
+  auto Lending = Make<TLendInfoList>();
+  ReadDataBytes(DataFile("TLENDINFOLIST", Short("TLendInfoList") + Short("Lending") + Hex("00") +
+                                              Short("TLendInfo") + Short("R") + Short("book") +
+                                              Hex("07") + Short("Visitors.V1") + Hex("00 00") +
+                                              Hex("00")),
+                Lending.get());
+  ASSERT_EQ(PendingReferenceCount(), 2u);
+
+  auto Shelf = Make<TCabinet>();
+  ReadDataBytes(ShelfFile, Shelf.get());
+  auto* Gadget = As<TGadget>(Root->FindComponent("G"));
+  EXPECT_EQ(Gadget->Rules()->Items(0)->Target(), nullptr);
+  EXPECT_EQ(Gadget->Rules()->Items(1)->Target(), Shelf->FindComponent("B1"));
+  auto Visitors = Make<TVisitorList>();
+  ReadDataBytes(VisitorsFile, Visitors.get());
+  EXPECT_EQ(ReadWarnings(),
+            TWarnings{"R.book の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨの型が正しくありません"});
+  EXPECT_EQ(PendingReferenceCount(), 0u);
+}
+
 } // namespace
 } // namespace velmora::streaming_test
