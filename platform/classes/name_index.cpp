@@ -3,6 +3,7 @@
 #include "platform/classes/component.h"
 #include "platform/core/text.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace velmora {
@@ -16,7 +17,7 @@ constexpr std::size_t MinimumCapacity = 8;
 TComponent* TNameIndex::Find(std::string_view Name) const {
   if (FCount == 0)
     return nullptr;
-  return FSlots[Probe(Name, CaseInsensitiveHash{}(Name))].Component;
+  return ComponentOf(FSlots[Probe(Name, CaseInsensitiveHash{}(Name))]);
 }
 
 TComponent* TNameIndex::Add(std::string_view Name, TComponent* Component) {
@@ -25,9 +26,9 @@ TComponent* TNameIndex::Add(std::string_view Name, TComponent* Component) {
     Grow();
   const std::size_t Hash = CaseInsensitiveHash{}(Name);
   TSlot& Slot = FSlots[Probe(Name, Hash)];
-  if (Slot.Component)
-    return Slot.Component;
-  Slot = {Hash, Component};
+  if (Slot)
+    return ComponentOf(Slot);
+  Slot = MakeSlot(Hash, Component);
   ++FCount;
   return nullptr;
 }
@@ -35,24 +36,23 @@ TComponent* TNameIndex::Add(std::string_view Name, TComponent* Component) {
 void TNameIndex::Remove(std::string_view Name, const TComponent* Component) {
   if (FCount == 0)
     return;
-  const std::size_t Hash = CaseInsensitiveHash{}(Name);
   const std::size_t Mask = FCapacity - 1;
-  std::size_t Hole = Home(Hash);
-  while (FSlots[Hole].Component != Component || FSlots[Hole].Hash != Hash) {
-    if (!FSlots[Hole].Component)
+  std::size_t Hole = Home(CaseInsensitiveHash{}(Name));
+  while (ComponentOf(FSlots[Hole]) != Component) {
+    if (!FSlots[Hole])
       return;
     Hole = (Hole + 1) & Mask;
   }
   // Later entries of the run move back into the hole, unless that would put one before its
   // home slot; so every entry stays reachable from its home without tombstones.
-  for (std::size_t Next = (Hole + 1) & Mask; FSlots[Next].Component; Next = (Next + 1) & Mask) {
-    const std::size_t NextHome = Home(FSlots[Next].Hash);
+  for (std::size_t Next = (Hole + 1) & Mask; FSlots[Next]; Next = (Next + 1) & Mask) {
+    const std::size_t NextHome = HomeOf(FSlots[Next]);
     if (((Next - NextHome) & Mask) >= ((Next - Hole) & Mask)) {
       FSlots[Hole] = FSlots[Next];
       Hole = Next;
     }
   }
-  FSlots[Hole] = {};
+  FSlots[Hole] = 0;
   --FCount;
 }
 
@@ -62,11 +62,26 @@ void TNameIndex::Clear() {
   FCount = 0;
 }
 
+TNameIndex::TSlot TNameIndex::MakeSlot(std::size_t Hash, TComponent* Component) {
+  const auto Address = reinterpret_cast<std::uintptr_t>(Component);
+  if (Address >> AddressBits)
+    throw std::logic_error("a component's address uses the name index's hash bits");
+  return Address | static_cast<TSlot>(Hash & StoredHashMask) << AddressBits;
+}
+
+std::size_t TNameIndex::HomeOf(TSlot Slot) const {
+  // A larger index needs more of the hash than the slot keeps.
+  if (FCapacity > StoredHashMask + 1)
+    return Home(CaseInsensitiveHash{}(ComponentOf(Slot)->Name()));
+  return Home(StoredHash(Slot));
+}
+
 std::size_t TNameIndex::Probe(std::string_view Name, std::size_t Hash) const {
   const std::size_t Mask = FCapacity - 1;
+  const std::size_t Stored = Hash & StoredHashMask;
   for (std::size_t I = Home(Hash);; I = (I + 1) & Mask) {
-    const TSlot& Slot = FSlots[I];
-    if (!Slot.Component || (Slot.Hash == Hash && SameText(Slot.Component->Name(), Name)))
+    const TSlot Slot = FSlots[I];
+    if (!Slot || (StoredHash(Slot) == Stored && SameText(ComponentOf(Slot)->Name(), Name)))
       return I;
   }
 }
@@ -79,10 +94,10 @@ void TNameIndex::Grow() {
   FCapacity = Capacity;
   const std::size_t Mask = Capacity - 1;
   for (std::size_t I = 0; I < Old; ++I) {
-    if (!Slots[I].Component)
+    if (!Slots[I])
       continue;
-    std::size_t Slot = Home(Slots[I].Hash);
-    while (FSlots[Slot].Component)
+    std::size_t Slot = HomeOf(Slots[I]);
+    while (FSlots[Slot])
       Slot = (Slot + 1) & Mask;
     FSlots[Slot] = Slots[I];
   }

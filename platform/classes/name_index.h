@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -9,8 +10,9 @@ namespace velmora {
 class TComponent;
 
 // An owner's components by name, ignoring case. The keys are the components' own names, so
-// nothing is copied; each slot keeps its name's hash, so probing and growing hash no name twice,
-// and the whole table is one block (open addressing, linear probing).
+// nothing is copied; each slot keeps the low bits of its name's hash, so probing rarely reads a
+// name that is not the one looked for, and the whole table is one block (open addressing,
+// linear probing).
 class TNameIndex {
 public:
   // The component indexed under that name; none when absent.
@@ -23,12 +25,23 @@ public:
   void Clear();
 
 private:
-  struct TSlot {
-    std::size_t Hash = 0;
-    TComponent* Component = nullptr; // none: the slot is free
-  };
+  // A slot is one word: the component's address, with the low HashBits bits of its name's hash
+  // in the top bits, which no user-space address uses; zero is a free slot. An entry's home slot
+  // is given by the low bits of the hash, so an index of up to 2^HashBits slots finds every
+  // entry's home without reading its name.
+  using TSlot = std::uint64_t;
+  static constexpr unsigned HashBits = 16;
+  static constexpr unsigned AddressBits = 64 - HashBits;
+  static constexpr std::size_t StoredHashMask = (std::size_t{1} << HashBits) - 1;
 
+  static TSlot MakeSlot(std::size_t Hash, TComponent* Component);
+  static TComponent* ComponentOf(TSlot Slot) {
+    return reinterpret_cast<TComponent*>(Slot & ((TSlot{1} << AddressBits) - 1));
+  }
+  static std::size_t StoredHash(TSlot Slot) { return static_cast<std::size_t>(Slot >> AddressBits); }
   std::size_t Home(std::size_t Hash) const { return Hash & (FCapacity - 1); }
+  // The home slot of an occupied slot's entry.
+  std::size_t HomeOf(TSlot Slot) const;
   // The slot holding Name, or else the free slot where it would go.
   std::size_t Probe(std::string_view Name, std::size_t Hash) const;
   void Grow();

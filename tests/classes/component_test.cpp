@@ -572,30 +572,43 @@ TEST(ManyComponents, AnOwnerHoldsAHundredThousandNamedComponents) {
   EXPECT_EQ(Module->ComponentCount(), Count - 1);
 }
 
+// At both sizes: an index of under 65,536 slots finds each entry's home slot from what the slot
+// keeps, a larger one from the entry's name. In the larger, the components that leave the
+// index lose their names instead of going, since every removal of a component is broadcast to
+// all its siblings.
 TEST(ManyComponents, TheIndexStaysRightThroughRemovalsAndRenames) {
-  constexpr int Count = 3000;
-  TOwned<TComponent> Module(new TComponent(nullptr));
-  std::vector<TComponent*> Items;
-  for (int I = 0; I < Count; ++I) {
-    Items.push_back(new TQuietProbe(Module.get()));
-    Items.back()->SetName("Item" + std::to_string(I));
+  struct TCase {
+    int Count;
+    bool ThirdsGo; // or else lose their names
+  };
+  for (const TCase Case : {TCase{3000, true}, TCase{42000, false}}) {
+    SCOPED_TRACE(Case.Count);
+    const int Count = Case.Count;
+    TOwned<TComponent> Module(new TComponent(nullptr));
+    std::vector<TComponent*> Items;
+    for (int I = 0; I < Count; ++I) {
+      Items.push_back(new TQuietProbe(Module.get()));
+      Items.back()->SetName("Item" + std::to_string(I));
+    }
+    // Every third leaves, every third but one is renamed, every third but two changes case only.
+    for (int I = 0; I < Count; ++I) {
+      if (I % 3 == 0 && Case.ThirdsGo)
+        Items[I]->Free();
+      else if (I % 3 == 0)
+        Items[I]->SetName("");
+      else if (I % 3 == 1)
+        Items[I]->SetName("Renamed" + std::to_string(I));
+      else
+        Items[I]->SetName("ITEM" + std::to_string(I));
+    }
+    for (int I = 0; I < Count; ++I) {
+      const std::string Number = std::to_string(I);
+      TComponent* Expected = I % 3 == 0 ? nullptr : Items[I];
+      ASSERT_EQ(Module->FindComponent("item" + Number), I % 3 == 2 ? Expected : nullptr) << I;
+      ASSERT_EQ(Module->FindComponent("renamed" + Number), I % 3 == 1 ? Expected : nullptr) << I;
+    }
+    EXPECT_EQ(Module->ComponentCount(), Case.ThirdsGo ? Count - Count / 3 : Count);
   }
-  // Every third goes, every third but one is renamed, every third but two changes case only.
-  for (int I = 0; I < Count; ++I) {
-    if (I % 3 == 0)
-      Items[I]->Free();
-    else if (I % 3 == 1)
-      Items[I]->SetName("Renamed" + std::to_string(I));
-    else
-      Items[I]->SetName("ITEM" + std::to_string(I));
-  }
-  for (int I = 0; I < Count; ++I) {
-    const std::string Number = std::to_string(I);
-    TComponent* Expected = I % 3 == 0 ? nullptr : Items[I];
-    EXPECT_EQ(Module->FindComponent("item" + Number), I % 3 == 2 ? Expected : nullptr) << I;
-    EXPECT_EQ(Module->FindComponent("renamed" + Number), I % 3 == 1 ? Expected : nullptr) << I;
-  }
-  EXPECT_EQ(Module->ComponentCount(), Count - Count / 3);
 }
 
 // The global lookup.
