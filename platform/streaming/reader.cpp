@@ -152,6 +152,10 @@ void TStreamReader::ReadRootComponent(TComponent* Root) {
     FLoaded.push_back({Root, false});
     Root->ReadState(*this);
     EndLoading();
+    // Every object read has had its end of loading: the list goes before the references are
+    // set, which is when the read holds the most.
+    FLoaded = std::vector<TLoadedObject>();
+    FLoadedDone = 0;
     ResolveGlobalReferences();
   } catch (...) {
     RemoveFixupReferences(Root);
