@@ -25,10 +25,12 @@ TComponent* TNameIndex::Add(std::string_view Name, TComponent* Component) {
   if ((FCount + 1) * 2 > FCapacity)
     Grow();
   const std::size_t Hash = CaseInsensitiveHash{}(Name);
-  TSlot& Slot = FSlots[Probe(Name, Hash)];
-  if (Slot)
-    return ComponentOf(Slot);
-  Slot = MakeSlot(Hash, Component);
+  const std::size_t Position = Probe(Name, Hash);
+  if (FSlots[Position])
+    return ComponentOf(FSlots[Position]);
+  FSlots[Position] = MakeSlot(Hash, Component);
+  if (FWideHashes)
+    FWideHashes[Position] = static_cast<std::uint32_t>(Hash);
   ++FCount;
   return nullptr;
 }
@@ -46,9 +48,11 @@ void TNameIndex::Remove(std::string_view Name, const TComponent* Component) {
   // Later entries of the run move back into the hole, unless that would put one before its
   // home slot; so every entry stays reachable from its home without tombstones.
   for (std::size_t Next = (Hole + 1) & Mask; FSlots[Next]; Next = (Next + 1) & Mask) {
-    const std::size_t NextHome = HomeOf(FSlots[Next]);
+    const std::size_t NextHome = HomeOf(Next);
     if (((Next - NextHome) & Mask) >= ((Next - Hole) & Mask)) {
       FSlots[Hole] = FSlots[Next];
+      if (FWideHashes)
+        FWideHashes[Hole] = FWideHashes[Next];
       Hole = Next;
     }
   }
@@ -58,6 +62,7 @@ void TNameIndex::Remove(std::string_view Name, const TComponent* Component) {
 
 void TNameIndex::Clear() {
   FSlots.reset();
+  FWideHashes.reset();
   FCapacity = 0;
   FCount = 0;
 }
@@ -69,11 +74,8 @@ TNameIndex::TSlot TNameIndex::MakeSlot(std::size_t Hash, TComponent* Component) 
   return Address | static_cast<TSlot>(Hash & StoredHashMask) << AddressBits;
 }
 
-std::size_t TNameIndex::HomeOf(TSlot Slot) const {
-  // A larger index needs more of the hash than the slot keeps.
-  if (FCapacity > StoredHashMask + 1)
-    return Home(CaseInsensitiveHash{}(ComponentOf(Slot)->Name()));
-  return Home(StoredHash(Slot));
+std::size_t TNameIndex::HomeOf(std::size_t Position) const {
+  return Home(FWideHashes ? FWideHashes[Position] : StoredHash(FSlots[Position]));
 }
 
 std::size_t TNameIndex::Probe(std::string_view Name, std::size_t Hash) const {
@@ -89,17 +91,29 @@ std::size_t TNameIndex::Probe(std::string_view Name, std::size_t Hash) const {
 void TNameIndex::Grow() {
   const std::size_t Capacity = FCapacity ? FCapacity * 2 : MinimumCapacity;
   auto Slots = std::make_unique<TSlot[]>(Capacity);
+  std::unique_ptr<std::uint32_t[]> WideHashes;
+  if (Capacity > StoredHashMask + 1)
+    WideHashes = std::make_unique_for_overwrite<std::uint32_t[]>(Capacity);
   std::swap(FSlots, Slots);
+  std::swap(FWideHashes, WideHashes);
   const std::size_t Old = FCapacity;
   FCapacity = Capacity;
   const std::size_t Mask = Capacity - 1;
   for (std::size_t I = 0; I < Old; ++I) {
     if (!Slots[I])
       continue;
-    std::size_t Slot = HomeOf(Slots[I]);
+    // The first index past what a slot keeps takes the rest of each hash from the names.
+    std::size_t Hash = StoredHash(Slots[I]);
+    if (WideHashes)
+      Hash = WideHashes[I];
+    else if (FWideHashes)
+      Hash = CaseInsensitiveHash{}(ComponentOf(Slots[I])->Name());
+    std::size_t Slot = Home(Hash);
     while (FSlots[Slot])
       Slot = (Slot + 1) & Mask;
     FSlots[Slot] = Slots[I];
+    if (FWideHashes)
+      FWideHashes[Slot] = static_cast<std::uint32_t>(Hash);
   }
 }
 

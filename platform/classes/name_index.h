@@ -28,7 +28,7 @@ private:
   // A slot is one word: the component's address, with the low HashBits bits of its name's hash
   // in the top bits, which no user-space address uses; zero is a free slot. An entry's home slot
   // is given by the low bits of the hash, so an index of up to 2^HashBits slots finds every
-  // entry's home without reading its name.
+  // entry's home from its slot; a larger one keeps more of each hash beside the slots.
   using TSlot = std::uint64_t;
   static constexpr unsigned HashBits = 16;
   static constexpr unsigned AddressBits = 64 - HashBits;
@@ -40,13 +40,15 @@ private:
   }
   static std::size_t StoredHash(TSlot Slot) { return static_cast<std::size_t>(Slot >> AddressBits); }
   std::size_t Home(std::size_t Hash) const { return Hash & (FCapacity - 1); }
-  // The home slot of an occupied slot's entry.
-  std::size_t HomeOf(TSlot Slot) const;
+  // The home slot of the entry in the occupied slot at Position.
+  std::size_t HomeOf(std::size_t Position) const;
   // The slot holding Name, or else the free slot where it would go.
   std::size_t Probe(std::string_view Name, std::size_t Hash) const;
   void Grow();
 
   std::unique_ptr<TSlot[]> FSlots;
+  // Past 2^HashBits slots: the low 32 bits of the hash of each slot's entry.
+  std::unique_ptr<std::uint32_t[]> FWideHashes;
   std::size_t FCapacity = 0; // a power of two, or 0 before the first entry
   std::size_t FCount = 0;
 };
