@@ -110,8 +110,8 @@ TEntry::TEntry(const TPendingReference& Reference, TTextArena& Texts)
   if (!Site.Path.empty() || Site.ObjectName != StreamObjectName(FGuard) ||
       Site.PropPath != Site.PropName)
     FDetail = std::make_unique<const TSiteDetail>(
-        TObjectPath(Site.Path.begin(), Site.Path.end()), std::string(Site.ObjectName),
-        std::string(Site.PropPath));
+        TSiteDetail{TObjectPath(Site.Path.begin(), Site.Path.end()), std::string(Site.ObjectName),
+                    std::string(Site.PropPath)});
   FTexts = {Texts.Add(Site.PropName), Texts.Add(Reference.RootName), Texts.Add(Reference.Name)};
 }
 
