@@ -81,9 +81,15 @@ std::size_t TNameIndex::HomeOf(std::size_t Position) const {
 std::size_t TNameIndex::Probe(std::string_view Name, std::size_t Hash) const {
   const std::size_t Mask = FCapacity - 1;
   const std::size_t Stored = Hash & StoredHashMask;
+  // The kept hashes of a large index tell apart the entries of one home slot before a name is
+  // read, which the slot's own bits cannot.
+  const auto Wide = static_cast<std::uint32_t>(Hash);
   for (std::size_t I = Home(Hash);; I = (I + 1) & Mask) {
     const TSlot Slot = FSlots[I];
-    if (!Slot || (StoredHash(Slot) == Stored && SameText(ComponentOf(Slot)->Name(), Name)))
+    if (!Slot)
+      return I;
+    if (StoredHash(Slot) == Stored && (!FWideHashes || FWideHashes[I] == Wide) &&
+        SameText(ComponentOf(Slot)->Name(), Name))
       return I;
   }
 }
