@@ -78,6 +78,7 @@ class TEntry {
 public:
   TEntry(const TPendingReference& Reference, TTextArena& Texts);
   TPendingReference View(const TTextArena& Texts) const;
+  std::string_view RootName(const TTextArena& Texts) const { return Texts.View(FTexts[RootText]); }
   TComponent* Root() const { return FRoot; }
   TComponent* Guard() const { return FGuard; }
   // Keeps the texts in To from now on.
@@ -94,7 +95,7 @@ private:
     std::string ObjectName;
     std::string PropPath;
   };
-  enum TText { PropName, RootName, Name, TextCount };
+  enum TText { PropText, RootText, NameText, TextCount };
 
   TComponent* FRoot;
   TComponent* FGuard; // outlives the entry
@@ -121,11 +122,12 @@ void TEntry::MoveTexts(const TTextArena& From, TTextArena& To) {
 }
 
 TPendingReference TEntry::View(const TTextArena& Texts) const {
-  auto Text = [&](TText Which) { return Texts.View(FTexts[Which]); };
-  TReferenceSite Site{FGuard, {}, Text(PropName), StreamObjectName(FGuard), Text(PropName)};
-  if (FDetail)
-    Site = {FGuard, FDetail->Path, Site.PropName, FDetail->ObjectName, FDetail->PropPath};
-  return {FRoot, Site, Text(RootName), Text(Name)};
+  const std::string_view PropName = Texts.View(FTexts[PropText]);
+  const TReferenceSite Site =
+      FDetail ? TReferenceSite{FGuard, FDetail->Path, PropName, FDetail->ObjectName,
+                               FDetail->PropPath}
+              : TReferenceSite{FGuard, {}, PropName, StreamObjectName(FGuard), PropName};
+  return {FRoot, Site, RootName(Texts), Texts.View(FTexts[NameText])};
 }
 
 class TPendingList {
@@ -285,7 +287,7 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
 void TPendingList::Remove(TComponent* Root, std::string_view Name) {
   for (TEntry& Entry : FEntries)
     if (Entry.Live && Entry.Root() == Root &&
-        (Name.empty() || SameText(Entry.View(FTexts).RootName, Name)))
+        (Name.empty() || SameText(Entry.RootName(FTexts), Name)))
       Kill(Entry);
   Compact();
 }

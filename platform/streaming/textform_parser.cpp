@@ -116,8 +116,9 @@ private:
     while (Peek() == ' ' || Peek() == '\t')
       Advance();
   }
+  bool AtBlank() const { return Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n'; }
   void SkipBlanks() {
-    while (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n')
+    while (AtBlank())
       Advance();
   }
   bool AtLineEnd() const { return AtEnd() || Peek() == '\r' || Peek() == '\n'; }
@@ -458,8 +459,7 @@ private:
       Value();
       // Elements stand apart, so that a name shown with #n for what no name holds fails here
       // instead of reading back as a name, a string and more names.
-      const char After = Peek();
-      if (After != ')' && After != ' ' && After != '\t' && After != '\r' && After != '\n')
+      if (Peek() != ')' && !AtBlank())
         Fail("a blank or ')' expected after a list element");
     }
     Advance();
