@@ -38,7 +38,9 @@ private:
   static TComponent* ComponentOf(TSlot Slot) {
     return reinterpret_cast<TComponent*>(Slot & ((TSlot{1} << AddressBits) - 1));
   }
-  static std::size_t StoredHash(TSlot Slot) { return static_cast<std::size_t>(Slot >> AddressBits); }
+  static std::size_t StoredHash(TSlot Slot) {
+    return static_cast<std::size_t>(Slot >> AddressBits);
+  }
   std::size_t Home(std::size_t Hash) const { return Hash & (FCapacity - 1); }
   // The home slot of the entry in the occupied slot at Position.
   std::size_t HomeOf(std::size_t Position) const;

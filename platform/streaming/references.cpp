@@ -124,9 +124,9 @@ void TEntry::MoveTexts(const TTextArena& From, TTextArena& To) {
 TPendingReference TEntry::View(const TTextArena& Texts) const {
   const std::string_view PropName = Texts.View(FTexts[PropText]);
   const TReferenceSite Site =
-      FDetail ? TReferenceSite{FGuard, FDetail->Path, PropName, FDetail->ObjectName,
-                               FDetail->PropPath}
-              : TReferenceSite{FGuard, {}, PropName, StreamObjectName(FGuard), PropName};
+      FDetail
+          ? TReferenceSite{FGuard, FDetail->Path, PropName, FDetail->ObjectName, FDetail->PropPath}
+          : TReferenceSite{FGuard, {}, PropName, StreamObjectName(FGuard), PropName};
   return {FRoot, Site, RootName(Texts), Texts.View(FTexts[NameText])};
 }
 

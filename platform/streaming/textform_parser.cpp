@@ -116,7 +116,9 @@ private:
     while (Peek() == ' ' || Peek() == '\t')
       Advance();
   }
-  bool AtBlank() const { return Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n'; }
+  bool AtBlank() const {
+    return Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n';
+  }
   void SkipBlanks() {
     while (AtBlank())
       Advance();

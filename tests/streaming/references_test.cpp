@@ -193,8 +193,7 @@ TEST_F(StreamTest, WaitingReferencesKeepTheirSitesDetails) {
   EXPECT_EQ(Gadget->Rules()->Items(1)->Target(), Shelf->FindComponent("B1"));
   auto Visitors = Make<TVisitorList>();
   ReadDataBytes(VisitorsFile, Visitors.get());
-  EXPECT_EQ(ReadWarnings(),
-            TWarnings{"R.book の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨの型が正しくありません"});
+  EXPECT_EQ(ReadWarnings(), TWarnings{"R.book の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨの型が正しくありません"});
   EXPECT_EQ(PendingReferenceCount(), 0u);
 }
 
