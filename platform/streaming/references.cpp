@@ -8,9 +8,8 @@
 #include "platform/streaming/text_arena.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
-#include <memory>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace velmora {
@@ -71,64 +70,69 @@ private:
   TComponent* FWatched;
 };
 
-// One waiting reference, kept compact because a lending file leaves tens of thousands of them
-// waiting until its read ends: its texts are kept in the list's arena, and a site that is not
-// simply a property of the component under its own name carries its details apart.
-class TEntry {
-public:
-  TEntry(const TPendingReference& Reference, TTextArena& Texts);
-  TPendingReference View(const TTextArena& Texts) const;
-  std::string_view RootName(const TTextArena& Texts) const { return Texts.View(FTexts[RootText]); }
-  TComponent* Root() const { return FRoot; }
-  TComponent* Guard() const { return FGuard; }
-  // Keeps the texts in To from now on.
-  void MoveTexts(const TTextArena& From, TTextArena& To);
-
-  bool Live = true;
-  bool Watched = false;
-
-private:
-  // The path to the object below the component, and the object's name and the property path
-  // as messages show them.
-  struct TSiteDetail {
-    TObjectPath Path;
-    std::string ObjectName;
-    std::string PropPath;
-  };
-  enum TText { PropText, RootText, NameText, TextCount };
-
-  TComponent* FRoot;
-  TComponent* FGuard; // outlives the entry
-  // None when the property is the component's own and is shown as the component's name and
-  // the property's name.
-  std::unique_ptr<const TSiteDetail> FDetail;
-  std::array<TTextArena::TText, TextCount> FTexts;
+// A waiting reference's site when it is not simply a property of the component under its own
+// name: the path to the object below the component, and the object's name and the property
+// path as messages show them.
+struct TSiteDetail {
+  TObjectPath Path;
+  std::string ObjectName;
+  std::string PropPath;
 };
 
-TEntry::TEntry(const TPendingReference& Reference, TTextArena& Texts)
-    : FRoot(Reference.Root), FGuard(Reference.Site.Guard) {
-  const TReferenceSite& Site = Reference.Site;
-  if (!Site.Path.empty() || Site.ObjectName != StreamObjectName(FGuard) ||
-      Site.PropPath != Site.PropName)
-    FDetail = std::make_unique<const TSiteDetail>(
-        TSiteDetail{TObjectPath(Site.Path.begin(), Site.Path.end()), std::string(Site.ObjectName),
-                    std::string(Site.PropPath)});
-  FTexts = {Texts.Add(Site.PropName), Texts.Add(Reference.RootName), Texts.Add(Reference.Name)};
-}
+// What many waiting references share: the root of the read that met them, the property they
+// set and the root they name. A lending file's tens of thousands of references have a few
+// hundred of these between them.
+struct TContext {
+  TComponent* Root;
+  TTextArena::TText PropName;
+  TTextArena::TText RootName;
+};
 
-void TEntry::MoveTexts(const TTextArena& From, TTextArena& To) {
-  for (TTextArena::TText& Kept : FTexts)
-    Kept = To.Add(From.View(Kept));
-}
+// A context as it is looked up: by content, so that each is kept once.
+struct TContextKey {
+  TComponent* Root;
+  std::string_view PropName;
+  std::string_view RootName;
+  bool operator==(const TContextKey&) const = default;
+};
 
-TPendingReference TEntry::View(const TTextArena& Texts) const {
-  const std::string_view PropName = Texts.View(FTexts[PropText]);
-  const TReferenceSite Site =
-      FDetail
-          ? TReferenceSite{FGuard, FDetail->Path, PropName, FDetail->ObjectName, FDetail->PropPath}
-          : TReferenceSite{FGuard, {}, PropName, StreamObjectName(FGuard), PropName};
-  return {FRoot, Site, RootName(Texts), Texts.View(FTexts[NameText])};
-}
+struct TContextKeyHash {
+  std::size_t operator()(const TContextKey& Key) const {
+    return std::hash<TComponent*>()(Key.Root) ^ QuickHash(Key.PropName) ^
+           (QuickHash(Key.RootName) << 1);
+  }
+};
+
+// An entry's context is one of at most 2^29.
+constexpr unsigned ContextBits = 29;
+constexpr std::uint32_t NoContext = UINT32_MAX;
+
+// The texts of the waiting references, and their contexts.
+class TEntryTexts {
+public:
+  std::uint32_t ContextOf(TComponent* Root, std::string_view PropName, std::string_view RootName);
+  const TContext& Context(std::uint32_t Index) const { return FContexts[Index]; }
+  std::size_t ContextCount() const { return FContexts.size(); }
+  TTextArena::TText Add(std::string_view Text) { return FTexts.Add(Text); }
+  std::string_view View(TTextArena::TText Text) const { return FTexts.View(Text); }
+
+private:
+  TTextArena FTexts;
+  std::vector<TContext> FContexts;
+  std::unordered_map<TContextKey, std::uint32_t, TContextKeyHash> FIndex; // texts in FTexts
+};
+
+// One waiting reference, kept to 16 bytes because a lending file leaves tens of thousands of
+// them waiting until its read ends.
+struct TEntry {
+  TComponent* Guard; // outlives the entry
+  TTextArena::TText Name;
+  std::uint32_t Context : ContextBits;
+  std::uint32_t HasDetail : 1; // its site's details are kept apart
+  std::uint32_t Live : 1;
+  std::uint32_t Watched : 1;
+};
+static_assert(sizeof(TEntry) == 16);
 
 class TPendingList {
 public:
@@ -149,11 +153,13 @@ private:
 
   void Watch(TComponent* Component, std::size_t Position);
   void WatchTheUnwatched();
+  TPendingReference View(std::size_t Position) const;
+  TComponent* Root(const TEntry& Entry) const { return FTexts.Context(Entry.Context).Root; }
   void Kill(TEntry& Entry, TComponent* Except = nullptr);
   void Release(TComponent* Component);
   void Retire(std::unordered_map<TComponent*, TWatch>::iterator Watch);
   // Drops the entries that left the list once they are the majority, so that a stream of
-  // withdrawals costs linear time, and the texts that only they used.
+  // withdrawals costs linear time, and the texts, contexts and details that only they used.
   void Compact();
   // Frees the watchers retired since; only between reads, never inside a notification.
   void FreeRetired();
@@ -161,7 +167,8 @@ private:
   // Read order. A deque, because entries must keep their place while a pass hands them out and
   // entries are added, and because it grows without copying.
   std::deque<TEntry> FEntries;
-  TTextArena FTexts;
+  TEntryTexts FTexts;
+  std::unordered_map<std::size_t, TSiteDetail> FDetails; // by position in FEntries
   // The entries from here on belong to the read in progress: that read answers for their
   // components until its end, when those still waiting get watchers.
   std::size_t FFirstUnwatched = 0;
@@ -182,13 +189,48 @@ void TFixupWatcher::Notification(TComponent* AComponent, TOperation Operation) {
     FList.Forget(AComponent);
 }
 
+std::uint32_t TEntryTexts::ContextOf(TComponent* Root, std::string_view PropName,
+                                     std::string_view RootName) {
+  if (const auto Found = FIndex.find({Root, PropName, RootName}); Found != FIndex.end())
+    return Found->second;
+  if (FContexts.size() >= std::size_t{1} << ContextBits)
+    throw std::length_error("too many kinds of waiting references");
+  const TContext Context{Root, FTexts.Add(PropName), FTexts.Add(RootName)};
+  const auto Index = static_cast<std::uint32_t>(FContexts.size());
+  FContexts.push_back(Context);
+  FIndex.emplace(TContextKey{Root, View(Context.PropName), View(Context.RootName)}, Index);
+  return Index;
+}
+
 void TPendingList::Add(const TPendingReference& Reference) {
-  FEntries.emplace_back(Reference, FTexts);
+  const TReferenceSite& Site = Reference.Site;
+  const bool HasDetail = !Site.Path.empty() || Site.ObjectName != StreamObjectName(Site.Guard) ||
+                         Site.PropPath != Site.PropName;
+  const std::uint32_t Context = FTexts.ContextOf(Reference.Root, Site.PropName, Reference.RootName);
+  if (HasDetail)
+    FDetails.emplace(FEntries.size(),
+                     TSiteDetail{TObjectPath(Site.Path.begin(), Site.Path.end()),
+                                 std::string(Site.ObjectName), std::string(Site.PropPath)});
+  FEntries.push_back({Site.Guard, FTexts.Add(Reference.Name), Context, HasDetail, true, false});
+}
+
+TPendingReference TPendingList::View(std::size_t Position) const {
+  const TEntry& Entry = FEntries[Position];
+  const TContext& Context = FTexts.Context(Entry.Context);
+  const std::string_view PropName = FTexts.View(Context.PropName);
+  TReferenceSite Site{Entry.Guard, {}, PropName, StreamObjectName(Entry.Guard), PropName};
+  if (Entry.HasDetail) {
+    const TSiteDetail& Detail = FDetails.at(Position);
+    Site.Path = Detail.Path;
+    Site.ObjectName = Detail.ObjectName;
+    Site.PropPath = Detail.PropPath;
+  }
+  return {Context.Root, Site, FTexts.View(Context.RootName), FTexts.View(Entry.Name)};
 }
 
 void TPendingList::DropUnwatched(const std::function<bool(TComponent*)>& IsGone) {
   for (std::size_t I = FFirstUnwatched; I < FEntries.size(); ++I)
-    if (FEntries[I].Live && IsGone(FEntries[I].Guard()))
+    if (FEntries[I].Live && IsGone(FEntries[I].Guard))
       Kill(FEntries[I]);
   Compact();
 }
@@ -198,9 +240,9 @@ void TPendingList::WatchTheUnwatched() {
     TEntry& Entry = FEntries[FFirstUnwatched];
     if (!Entry.Live)
       continue;
-    Watch(Entry.Root(), FFirstUnwatched);
-    if (Entry.Guard() != Entry.Root())
-      Watch(Entry.Guard(), FFirstUnwatched);
+    Watch(Root(Entry), FFirstUnwatched);
+    if (Entry.Guard != Root(Entry))
+      Watch(Entry.Guard, FFirstUnwatched);
     Entry.Watched = true;
   }
 }
@@ -221,12 +263,11 @@ void TPendingList::Kill(TEntry& Entry, TComponent* Except) {
   ++FDead;
   if (!Entry.Watched)
     return;
-  TComponent* Root = Entry.Root();
-  TComponent* Guard = Entry.Guard();
-  if (Root != Except)
-    Release(Root);
-  if (Guard != Root && Guard != Except)
-    Release(Guard);
+  TComponent* EntryRoot = Root(Entry);
+  if (EntryRoot != Except)
+    Release(EntryRoot);
+  if (Entry.Guard != EntryRoot && Entry.Guard != Except)
+    Release(Entry.Guard);
 }
 
 void TPendingList::Release(TComponent* Component) {
@@ -271,7 +312,7 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
       continue;
     bool Leaves;
     try {
-      Leaves = Try(Entry.View(FTexts));
+      Leaves = Try(View(I));
     } catch (...) {
       if (Entry.Live)
         Kill(Entry);
@@ -286,8 +327,8 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
 
 void TPendingList::Remove(TComponent* Root, std::string_view Name) {
   for (TEntry& Entry : FEntries)
-    if (Entry.Live && Entry.Root() == Root &&
-        (Name.empty() || SameText(Entry.RootName(FTexts), Name)))
+    if (Entry.Live && this->Root(Entry) == Root &&
+        (Name.empty() || SameText(FTexts.View(FTexts.Context(Entry.Context).RootName), Name)))
       Kill(Entry);
   Compact();
 }
@@ -296,7 +337,7 @@ void TPendingList::Compact() {
   if (FIterating > 0 || FDead == 0 || 2 * FDead < FEntries.size())
     return;
   auto Left = [](const TEntry& Entry) { return !Entry.Live; };
-  if (!FWatches.empty()) {
+  if (!FWatches.empty() || !FDetails.empty()) {
     // The entries that stay move down by the number of those that leave before them.
     std::vector<std::size_t> NewPosition(FEntries.size());
     std::size_t Kept = 0;
@@ -309,15 +350,28 @@ void TPendingList::Compact() {
       for (std::size_t& I : Watch.Entries)
         I = NewPosition[I];
     }
+    std::unordered_map<std::size_t, TSiteDetail> Details;
+    for (auto& [Position, Detail] : FDetails)
+      if (FEntries[Position].Live)
+        Details.emplace(NewPosition[Position], std::move(Detail));
+    FDetails = std::move(Details);
   }
   const auto FirstUnwatched = FEntries.begin() + static_cast<std::ptrdiff_t>(FFirstUnwatched);
   FFirstUnwatched -=
       static_cast<std::size_t>(std::count_if(FEntries.begin(), FirstUnwatched, Left));
   std::erase_if(FEntries, Left);
   FDead = 0;
-  TTextArena Kept;
-  for (TEntry& Entry : FEntries)
-    Entry.MoveTexts(FTexts, Kept);
+  TEntryTexts Kept;
+  std::vector<std::uint32_t> KeptContext(FTexts.ContextCount(), NoContext);
+  for (TEntry& Entry : FEntries) {
+    std::uint32_t& Context = KeptContext[Entry.Context];
+    if (Context == NoContext) {
+      const TContext& Old = FTexts.Context(Entry.Context);
+      Context = Kept.ContextOf(Old.Root, FTexts.View(Old.PropName), FTexts.View(Old.RootName));
+    }
+    Entry.Context = Context;
+    Entry.Name = Kept.Add(FTexts.View(Entry.Name));
+  }
   FTexts = std::move(Kept);
 }
 

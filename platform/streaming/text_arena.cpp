@@ -11,8 +11,8 @@ namespace {
 // A record: the text's length, then its bytes.
 constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 
-// A hash of a text from its length and its first and last eight bytes, which tell apart the
-// names and paths kept here at a fraction of a full hash's cost.
+} // namespace
+
 std::uint64_t QuickHash(std::string_view Text) {
   std::uint64_t Head = 0, Tail = 0;
   const std::size_t Part = std::min<std::size_t>(Text.size(), sizeof Head);
@@ -20,8 +20,6 @@ std::uint64_t QuickHash(std::string_view Text) {
   std::memcpy(&Tail, Text.data() + Text.size() - Part, Part);
   return (Head * 0x9E3779B97F4A7C15u) ^ (Tail * 0xC2B2AE3D27D4EB4Fu) ^ Text.size();
 }
-
-} // namespace
 
 TTextArena::TText TTextArena::Add(std::string_view Text) {
   if (Text.empty())

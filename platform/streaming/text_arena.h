@@ -9,6 +9,10 @@
 
 namespace velmora {
 
+// A hash of a text from its length and its first and last eight bytes, which tell apart names
+// and paths at a fraction of a full hash's cost.
+std::uint64_t QuickHash(std::string_view Text);
+
 // Short texts kept together in large blocks for as long as the arena, instead of one heap
 // block each; a text met again soon after is kept once. A read that leaves tens of thousands
 // of names waiting keeps them here.

@@ -117,11 +117,16 @@ TEST_F(StreamTest, PendingEntriesLeaveWithTheirOwnRecordsWhileOthersGo) {
 TEST_F(StreamTest, RemoveFixupReferencesDropsARootsEntriesOrThoseOfOneName) {
   auto Lending = Make<TLendInfoList>();
   ReadDataBytes(LendingFile("Shelf.B1", "Visitors.V1"), Lending.get());
+  // The same references read into another root stay that root's.
+  auto Other = Make<TLendInfoList>();
+  ReadDataBytes(LendingFile("Shelf.B1", "Visitors.V1"), Other.get());
   RemoveFixupReferences(Lending.get(), "VISITORS");
-  EXPECT_EQ(PendingReferenceCount(), 1u);
+  EXPECT_EQ(PendingReferenceCount(), 3u);
   RemoveFixupReferences(Make<TCabinet>().get());
-  EXPECT_EQ(PendingReferenceCount(), 1u);
+  EXPECT_EQ(PendingReferenceCount(), 3u);
   Lending.reset();
+  EXPECT_EQ(PendingReferenceCount(), 2u);
+  Other.reset();
   EXPECT_EQ(PendingReferenceCount(), 0u);
 }
 
