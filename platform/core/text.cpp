@@ -295,7 +295,22 @@ EncodeTable& Encoding() {
   Buffer.resize(Utf8.size());
   std::memcpy(Buffer.data(), Utf8.data(), AsciiPrefix);
   char* Dest = Buffer.data() + AsciiPrefix;
+  const auto* Bytes = reinterpret_cast<const unsigned char*>(Utf8.data());
   for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
+    // Nearly every Japanese character is a well-formed three-byte sequence outside the
+    // surrogates, which code page 932 holds: encoded here without the general reader.
+    if (At + 2 < Utf8.size() && (Bytes[At] & 0xF0) == 0xE0 && (Bytes[At + 1] & 0xC0) == 0x80 &&
+        (Bytes[At + 2] & 0xC0) == 0x80) {
+      const char32_t Three = char32_t(Bytes[At] & 0x0F) << 12 |
+                             char32_t(Bytes[At + 1] & 0x3F) << 6 | char32_t(Bytes[At + 2] & 0x3F);
+      if (Three >= 0x800 && (Three < FirstSurrogate || Three > LastSurrogate)) {
+        if (char* Next = Table.Encode(Three, Dest)) {
+          Dest = Next;
+          At += 3;
+          continue;
+        }
+      }
+    }
     char32_t CodePoint = ReadUtf8(Utf8, At);
     if (CodePoint < 0x80) // ASCII is itself in code page 932, as the fast path takes it
       *Dest++ = static_cast<char>(CodePoint);

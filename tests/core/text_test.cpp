@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnencodableCase{"Emoji", "本😀"}, UnencodableCase{"Euro", "10€"},
                     UnencodableCase{"Hangul", "한"}, UnencodableCase{"TruncatedUtf8", "星\xE6\x98"},
                     UnencodableCase{"SurrogateOutsideTheEscapes", "\xED\xA0\x80"},
+                    UnencodableCase{"OverlongSequence", "\xE0\x81\x81"},
                     UnencodableCase{"StrayContinuationByte", "a\x80"},
                     // The C library's converter drops language tags without a word; they are
                     // text code page 932 cannot hold like any other.
