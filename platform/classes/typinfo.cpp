@@ -336,6 +336,14 @@ std::string GetStrProp(TObject* Instance, const TPropInfo* Prop) {
   return OfKind(Prop, &TPropInfo::GetStr).GetStr(Instance);
 }
 
+std::string_view GetStrPropView(TObject* Instance, const TPropInfo* Prop, std::string& Held) {
+  const TPropInfo& P = OfKind(Prop, &TPropInfo::GetStr);
+  if (P.ViewStr)
+    return P.ViewStr(Instance);
+  Held = P.GetStr(Instance);
+  return Held;
+}
+
 void SetStrProp(TObject* Instance, const TPropInfo* Prop, std::string Value) {
   Writable(OfKind(Prop, &TPropInfo::GetStr).SetStr)(Instance, std::move(Value));
 }

@@ -165,8 +165,10 @@ struct TPropInfo {
   // read-only.
   std::function<std::int64_t(TObject*)> GetOrd; // integer, char, enumeration, set, wchar
   std::function<void(TObject*, std::int64_t)> SetOrd;
-  std::function<std::string(TObject*)> GetStr; // short, long and wide strings (UTF-8)
+  std::function<std::string(TObject*)> GetStr;       // short, long and wide strings (UTF-8)
   std::function<void(TObject*, std::string)> SetStr; // takes the value over
+  // A string the object holds itself, shown without a copy; none when the getter makes one.
+  std::function<std::string_view(TObject*)> ViewStr;
   std::function<double(TObject*)> GetFloat; // floats; Currency as its amount
   std::function<void(TObject*, double)> SetFloat;
   std::function<Currency(TObject*)> GetCurr; // Currency, exact
@@ -282,6 +284,9 @@ const TPropInfo* GetPropInfo(TClass Class, std::string_view Name); // exact name
 std::int64_t GetOrdProp(TObject* Instance, const TPropInfo* Prop); // class: the address
 void SetOrdProp(TObject* Instance, const TPropInfo* Prop, std::int64_t Value);
 std::string GetStrProp(TObject* Instance, const TPropInfo* Prop);
+// The same text without a copy when the object holds it, otherwise kept in Held. The view lasts
+// until the property or Held changes.
+std::string_view GetStrPropView(TObject* Instance, const TPropInfo* Prop, std::string& Held);
 // The value is moved into the property: a decoded string reaches its field without a copy.
 void SetStrProp(TObject* Instance, const TPropInfo* Prop, std::string Value);
 double GetFloatProp(TObject* Instance, const TPropInfo* Prop);

@@ -199,6 +199,7 @@ template <class M> struct TGetterOf;
 template <class B, class R> struct TGetterOf<R (B::*)() const> {
   using Class = B;
   using Value = std::remove_cvref_t<R>;
+  static constexpr bool ReturnsReference = std::is_reference_v<R>;
 };
 template <class B, class R>
 struct TGetterOf<R (B::*)() const noexcept> : TGetterOf<R (B::*)() const> {};
@@ -304,6 +305,11 @@ private:
       return (typinfo_detail::Self<C>(Instance)->*Get)();
     };
     typinfo_detail::BindAccessors<Value>(Prop, Read, Set);
+    if constexpr (std::is_same_v<Value, std::string> &&
+                  typinfo_detail::TGetterOf<Getter>::ReturnsReference)
+      Prop.ViewStr = [Get](TObject* Instance) -> std::string_view {
+        return (typinfo_detail::Self<C>(Instance)->*Get)();
+      };
     FInfo.OwnProperties.push_back(std::move(Prop));
     return *this;
   }

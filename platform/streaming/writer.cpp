@@ -185,7 +185,7 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
   case TTypeKind::tkString:
   case TTypeKind::tkLString:
   case TTypeKind::tkWString: {
-    std::string Text = GetStrProp(Instance, Prop);
+    const std::string_view Text = GetStrPropView(Instance, Prop, FHeldText);
     if (Text.empty())
       return;
     std::string_view Bytes = Encode(Text, Path, FValueBytes);

@@ -60,10 +60,12 @@ private:
   std::string_view FObjectName;   // the object whose entries are being written, for messages
   std::string_view FDefinePrefix; // the path in front of own stored values being defined
   // Reused buffers, so that writing a value allocates nothing: encoded names (property names,
-  // class and component names, identifiers), encoded values, and joined reference texts.
+  // class and component names, identifiers), encoded values, joined reference texts, and the
+  // values of string properties that their objects do not hold.
   std::string FNameBytes;
   std::string FValueBytes;
   std::string FReferenceText;
+  std::string FHeldText;
 };
 
 } // namespace velmora

@@ -283,6 +283,19 @@ TEST_F(TypeInfoTest, StringPropertiesReadAndWriteUtf8) {
   EXPECT_EQ(GetStrProp(O, Prop("Extra")), "anything");
 }
 
+// A string the object holds is shown where it lies; one its getter makes is kept in Held.
+TEST_F(TypeInfoTest, StringPropertyViewsShowTheHeldStringOrAMadeOne) {
+  TEveryKind* O = Object.get();
+  O->SetTitle("本のなまえ");
+  O->SetWide(u"あい");
+  std::string Held;
+  EXPECT_EQ(GetStrPropView(O, Prop("Title"), Held).data(), O->Title().data());
+  EXPECT_EQ(Held, "");
+  EXPECT_EQ(GetStrPropView(O, Prop("Wide"), Held), "あい");
+  EXPECT_EQ(Held, "あい");
+  EXPECT_THROW(GetStrPropView(O, Prop("Count"), Held), EPropertyError);
+}
+
 TEST_F(TypeInfoTest, WideStringsKeepLoneSurrogatesAndRefuseMalformedUtf8) {
   TEveryKind* O = Object.get();
   O->SetWide(std::u16string(1, u'\xDC81'));
