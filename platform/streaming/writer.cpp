@@ -12,7 +12,6 @@
 #include "platform/streaming/resource.h"
 #include "platform/streaming/streamvalue.h"
 
-#include <cstring>
 #include <limits>
 
 namespace velmora {
@@ -298,13 +297,10 @@ void TStreamWriter::WritePropName(std::string_view Name) {
 }
 
 void TStreamWriter::WriteShortString(std::string_view Cp932) {
-  // The length byte and the bytes go to the sink as one piece.
-  std::size_t Length = std::min(Cp932.size(), MaxShortString);
-  std::uint8_t Record[1 + MaxShortString];
-  Record[0] = static_cast<std::uint8_t>(Length);
+  const std::size_t Length = std::min(Cp932.size(), MaxShortString);
+  FSink.WriteByte(static_cast<std::uint8_t>(Length));
   if (Length > 0) // an empty view may hold no pointer
-    std::memcpy(Record + 1, Cp932.data(), Length);
-  WriteRaw(Record, 1 + Length);
+    FSink.Write(Cp932.data(), Length);
 }
 
 void TStreamWriter::WriteStringBytes(std::string_view Cp932) {
