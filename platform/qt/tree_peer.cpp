@@ -4,8 +4,10 @@
 #include "platform/qt/peer_factory.h"
 #include "platform/ui/tree_view.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <vector>
 
@@ -22,18 +24,45 @@ public:
   void LayOutLater() { scheduleDelayedItemsLayout(); }
 };
 
+// Measures each node's text once for its font: Qt asks for the sizes of the rows around the
+// visible ones again at every relayout of the column, and shaping their texts would be most of
+// the tree's share of the program's start. The measures kept are bounded; a new font drops
+// them.
+class TMeasuredTextDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    if (Option.font != FFont || FSizes.size() >= MaxKept) {
+      FSizes.clear();
+      FFont = Option.font;
+    }
+    const QString Text = Index.data(Qt::DisplayRole).toString();
+    if (const auto Found = FSizes.constFind(Text); Found != FSizes.cend())
+      return *Found;
+    const QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
+    FSizes.insert(Text, Size);
+    return Size;
+  }
+
+private:
+  static constexpr qsizetype MaxKept = 4096;
+  mutable QFont FFont;
+  mutable QHash<QString, QSize> FSizes;
+};
+
 class TTreePeer : public TQtControlPeer {
 public:
   TTreePeer(TTreeView& Control, QWidget* Parent)
       : TQtControlPeer(Control, new TNodeTreeView(Parent)),
-        FView(*static_cast<TNodeTreeView*>(Widget())),
-        FModel(new TTreeModel(Control, &FView)) {
+        FView(*static_cast<TNodeTreeView*>(Widget())), FModel(new TTreeModel(Control, &FView)) {
     Watch(FView.viewport());
     FView.setHeaderHidden(true);
     FView.setUniformRowHeights(true);
     FView.setEditTriggers(QAbstractItemView::NoEditTriggers);
     FView.setSelectionMode(QAbstractItemView::SingleSelection);
     FView.setModel(FModel);
+    FView.setItemDelegate(new TMeasuredTextDelegate(&FView));
     // Node texts are shown whole: the column takes the width of the texts (measured over the
     // rows around the visible ones), and a tree wider than the control scrolls sideways.
     FView.setTextElideMode(Qt::ElideNone);

@@ -231,6 +231,11 @@ TEST_F(ControlsOnScreen, ChoosingATreeNodeSelectsItAndDoubleClickExpandsIt) {
   EXPECT_GE(Tree->header()->sectionSize(0),
             Tree->fontMetrics().horizontalAdvance(QString::fromStdString(Long)));
   EXPECT_GT(Tree->header()->sectionSize(0), Tree->viewport()->width());
+  // A larger font measures the texts again.
+  Form->TreeView1->Font()->SetHeight(-30);
+  QCoreApplication::processEvents();
+  EXPECT_GE(Tree->header()->sectionSize(0),
+            Tree->fontMetrics().horizontalAdvance(QString::fromStdString(Long)));
 }
 
 // The program's side of the changes, worked on a form on the screen and on one off it.
