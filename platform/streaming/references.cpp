@@ -80,8 +80,8 @@ struct TSiteDetail {
 };
 
 // What many waiting references share: the root of the read that met them, the property they
-// set and the root they name. A lending file's tens of thousands of references have a few
-// hundred of these between them.
+// set and the root they name. A lending file's tens of thousands of references have no more of
+// these than the roots they name.
 struct TContext {
   TComponent* Root;
   TTextArena::TText PropName;
