@@ -117,6 +117,18 @@ char* WriteUtf8(char* Dest, char32_t CodePoint) {
 
 constexpr char32_t NoCodePoint = 0xFFFFFFFF;
 
+// The code point of the well-formed three-byte sequence at Text[At..], not overlong; none
+// otherwise.
+[[gnu::always_inline]] inline char32_t ThreeByteSequence(std::string_view Text, std::size_t At) {
+  const auto* Bytes = reinterpret_cast<const unsigned char*>(Text.data()) + At;
+  if (At + 2 >= Text.size() || (Bytes[0] & 0xF0) != 0xE0 || (Bytes[1] & 0xC0) != 0x80 ||
+      (Bytes[2] & 0xC0) != 0x80)
+    return NoCodePoint;
+  const char32_t CodePoint =
+      char32_t(Bytes[0] & 0x0F) << 12 | char32_t(Bytes[1] & 0x3F) << 6 | char32_t(Bytes[2] & 0x3F);
+  return CodePoint < 0x800 ? NoCodePoint : CodePoint;
+}
+
 // Reads the UTF-8 sequence at Text[At..] and moves At past it. Sequences of more than three
 // bytes stand for code points beyond the BMP, which code page 932 cannot hold, so they count as
 // malformed here (iconv would drop the language tags among them silently); surrogates are let
@@ -141,13 +153,9 @@ char32_t ReadUtf8(std::string_view Text, std::size_t& At) {
     return (char32_t(Lead & 0x1F) << 6) | char32_t(C1);
   }
   if (Lead >= 0xE0 && Lead <= 0xEF) {
-    int C1 = Continuation(1), C2 = Continuation(2);
-    if (C1 < 0 || C2 < 0)
-      return NoCodePoint;
-    char32_t CodePoint = (char32_t(Lead & 0x0F) << 12) | (char32_t(C1) << 6) | char32_t(C2);
-    if (CodePoint < 0x800) // overlong
-      return NoCodePoint;
-    At += 3;
+    const char32_t CodePoint = ThreeByteSequence(Text, At);
+    if (CodePoint != NoCodePoint)
+      At += 3;
     return CodePoint;
   }
   return NoCodePoint;
@@ -295,20 +303,15 @@ EncodeTable& Encoding() {
   Buffer.resize(Utf8.size());
   std::memcpy(Buffer.data(), Utf8.data(), AsciiPrefix);
   char* Dest = Buffer.data() + AsciiPrefix;
-  const auto* Bytes = reinterpret_cast<const unsigned char*>(Utf8.data());
   for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
-    // Nearly every Japanese character is a well-formed three-byte sequence outside the
-    // surrogates, which code page 932 holds: encoded here without the general reader.
-    if (At + 2 < Utf8.size() && (Bytes[At] & 0xF0) == 0xE0 && (Bytes[At + 1] & 0xC0) == 0x80 &&
-        (Bytes[At + 2] & 0xC0) == 0x80) {
-      const char32_t Three = char32_t(Bytes[At] & 0x0F) << 12 |
-                             char32_t(Bytes[At + 1] & 0x3F) << 6 | char32_t(Bytes[At + 2] & 0x3F);
-      if (Three >= 0x800 && (Three < FirstSurrogate || Three > LastSurrogate)) {
-        if (char* Next = Table.Encode(Three, Dest)) {
-          Dest = Next;
-          At += 3;
-          continue;
-        }
+    // Nearly every Japanese character is a three-byte sequence outside the surrogates, which
+    // code page 932 holds: encoded here without the general reader's other cases.
+    const char32_t Three = ThreeByteSequence(Utf8, At);
+    if (Three != NoCodePoint && (Three < FirstSurrogate || Three > LastSurrogate)) {
+      if (char* Next = Table.Encode(Three, Dest)) {
+        Dest = Next;
+        At += 3;
+        continue;
       }
     }
     char32_t CodePoint = ReadUtf8(Utf8, At);

@@ -207,10 +207,11 @@ void TPendingList::Add(const TPendingReference& Reference) {
   const bool HasDetail = !Site.Path.empty() || Site.ObjectName != StreamObjectName(Site.Guard) ||
                          Site.PropPath != Site.PropName;
   const std::uint32_t Context = FTexts.ContextOf(Reference.Root, Site.PropName, Reference.RootName);
+  // A detail left at this position by an add that failed is replaced.
   if (HasDetail)
-    FDetails.emplace(FEntries.size(),
-                     TSiteDetail{TObjectPath(Site.Path.begin(), Site.Path.end()),
-                                 std::string(Site.ObjectName), std::string(Site.PropPath)});
+    FDetails.insert_or_assign(
+        FEntries.size(), TSiteDetail{TObjectPath(Site.Path.begin(), Site.Path.end()),
+                                     std::string(Site.ObjectName), std::string(Site.PropPath)});
   FEntries.push_back({Site.Guard, FTexts.Add(Reference.Name), Context, HasDetail, true, false});
 }
 
@@ -326,10 +327,13 @@ void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& 
 }
 
 void TPendingList::Remove(TComponent* Root, std::string_view Name) {
-  for (TEntry& Entry : FEntries)
-    if (Entry.Live && this->Root(Entry) == Root &&
-        (Name.empty() || SameText(FTexts.View(FTexts.Context(Entry.Context).RootName), Name)))
+  for (TEntry& Entry : FEntries) {
+    if (!Entry.Live)
+      continue;
+    const TContext& Context = FTexts.Context(Entry.Context);
+    if (Context.Root == Root && (Name.empty() || SameText(FTexts.View(Context.RootName), Name)))
       Kill(Entry);
+  }
   Compact();
 }
 

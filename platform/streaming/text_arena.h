@@ -50,8 +50,8 @@ private:
     TText Text;
     std::uint32_t Check = 0; // the rest of the text's hash
   };
-  // The texts added last, by a hash of their content; enough slots that a text used every
-  // hundred or so additions (a cabinet's name in a lending file's references) is mostly found.
+  // The texts added last, by a hash of their content; enough slots that a text used again
+  // within a thousand or so additions is mostly found.
   std::array<TRecent, 1024> FRecent{};
 };
 
