@@ -6,6 +6,7 @@
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
+#include "platform/classes/lookup.h"
 #include "platform/core/desktop.h"
 #include "platform/core/heap.h"
 
@@ -248,6 +249,188 @@ void BM_Free(benchmark::State& State) {
   }
 }
 
+// The loaded library's content as plain values, to build the same tree again without a file.
+struct TLibraryContent {
+  struct TBookContent {
+    std::string Name, BookName, Auther, Publisher, ISBN, Category, BookSize;
+    Currency Price;
+    TDateTime PurchasedDate, RegistrationDate;
+    std::int32_t RegistrationNo, Page, LendCount;
+    std::vector<std::string> Contents;
+  };
+  struct TCabinetContent {
+    std::string Name, CabinetName;
+    std::vector<TBookContent> Books;
+  };
+  struct TVisitorContent {
+    std::string Name, VisitorName, Address, PhoneNo, VisitorID;
+    TDateTime BirthDate;
+    std::int32_t MaxLendCount;
+  };
+  struct TLendInfoContent {
+    std::string Name, BookRoot, Book, VisitorRoot, Visitor;
+    TDateTime LendDate, ReturningDate;
+  };
+  std::vector<TCabinetContent> Cabinets;
+  std::int32_t VisitorIDMax = 0;
+  std::vector<TVisitorContent> Visitors;
+  std::vector<TLendInfoContent> LendInfos;
+};
+
+template <class T> T* Item(const TComponent& Owner, int Index) {
+  return static_cast<T*>(Owner.Components(Index));
+}
+
+TLibraryContent ContentOf(const TVelmora& Root) {
+  TLibraryContent Content;
+  const TStackRoom& StackRoom = *Root.StackRoom();
+  for (int C = 0; C < StackRoom.ComponentCount(); ++C) {
+    const auto& Cabinet = *Item<TCabinet>(StackRoom, C);
+    auto& Stored = Content.Cabinets.emplace_back();
+    Stored.Name = Cabinet.Name();
+    Stored.CabinetName = Cabinet.CabinetName();
+    for (int B = 0; B < Cabinet.ComponentCount(); ++B) {
+      const auto& Book = *Item<TBook>(Cabinet, B);
+      auto& Values = Stored.Books.emplace_back();
+      Values.Name = Book.Name();
+      Values.BookName = Book.BookName();
+      Values.Auther = Book.Auther();
+      Values.Publisher = Book.Publisher();
+      Values.ISBN = Book.ISBN();
+      Values.Category = Book.Category();
+      Values.BookSize = Book.BookSize();
+      Values.Price = Book.Price();
+      Values.PurchasedDate = Book.PurchasedDate();
+      Values.RegistrationDate = Book.RegistrationDate();
+      Values.RegistrationNo = Book.RegistrationNo();
+      Values.Page = Book.Page();
+      Values.LendCount = Book.LendCount();
+      for (int L = 0; L < Book.Contents()->Count(); ++L)
+        Values.Contents.push_back(Book.Contents()->Strings(L));
+    }
+  }
+  const TVisitorList& Visitors = *Root.VisitorList();
+  Content.VisitorIDMax = Visitors.VisitorIDMax();
+  for (int V = 0; V < Visitors.ComponentCount(); ++V) {
+    const auto& Visitor = *Item<TVisitor>(Visitors, V);
+    Content.Visitors.push_back({Visitor.Name(), Visitor.VisitorName(), Visitor.Address(),
+                                Visitor.PhoneNo(), Visitor.VisitorID(), Visitor.BirthDate(),
+                                Visitor.MaxLendCount()});
+  }
+  const TLendInfoList& LendInfos = *Root.LendInfoList();
+  for (int L = 0; L < LendInfos.ComponentCount(); ++L) {
+    const auto& LendInfo = *Item<TLendInfo>(LendInfos, L);
+    Content.LendInfos.push_back({LendInfo.Name(), LendInfo.Book()->Owner()->Name(),
+                                 LendInfo.Book()->Name(), LendInfo.Visitor()->Owner()->Name(),
+                                 LendInfo.Visitor()->Name(), LendInfo.LendDate(),
+                                 LendInfo.ReturningDate()});
+  }
+  return Content;
+}
+
+// What the load does to make the tree, without reading it: each component created under its
+// owner while that loads, named, its values set through its setters, the references found by
+// their roots' and their own names; Loaded for every component of a file once it is made.
+// Saved, the tree gives the files it was taken from byte for byte. Kept out of line, so that
+// a profile can be limited to it.
+[[gnu::noinline]] void BuildLibrary(const std::string& RootOnlyDirectory,
+                                    const TLibraryContent& Content) {
+  TLibraryFiles Files(RootOnlyDirectory);
+  Files.Load(TFreshStart::InMemoryOnly);
+  std::vector<TComponent*> Made;
+  auto Loaded = [&Made] {
+    for (TComponent* Component : Made)
+      Component->Loaded();
+    Made.clear();
+  };
+  for (const auto& Stored : Content.Cabinets) {
+    auto* Cabinet = new TCabinet(LibraryRoot->StackRoom());
+    Cabinet->SetName(Stored.Name);
+    Cabinet->Loading();
+    Made.push_back(Cabinet);
+    Cabinet->SetCabinetName(Stored.CabinetName);
+    for (const auto& Values : Stored.Books) {
+      auto* Book = new TBook(Cabinet);
+      Book->Loading();
+      Book->SetName(Values.Name);
+      Book->SetParentComponent(Cabinet);
+      Book->SetBookName(Values.BookName);
+      Book->SetAuther(Values.Auther);
+      Book->SetPublisher(Values.Publisher);
+      Book->SetISBN(Values.ISBN);
+      Book->SetPrice(Values.Price);
+      Book->SetPurchasedDate(Values.PurchasedDate);
+      Book->SetRegistrationDate(Values.RegistrationDate);
+      Book->SetRegistrationNo(Values.RegistrationNo);
+      Book->SetCategory(Values.Category);
+      Book->SetBookSize(Values.BookSize);
+      Book->SetPage(Values.Page);
+      Book->SetLendCount(Values.LendCount);
+      for (const std::string& Line : Values.Contents)
+        Book->Contents()->Add(Line);
+      Made.push_back(Book);
+    }
+    Loaded();
+  }
+  TVisitorList* Visitors = LibraryRoot->VisitorList();
+  Visitors->Loading();
+  Made.push_back(Visitors);
+  Visitors->SetVisitorIDMax(Content.VisitorIDMax);
+  for (const auto& Values : Content.Visitors) {
+    auto* Visitor = new TVisitor(Visitors);
+    Visitor->Loading();
+    Visitor->SetName(Values.Name);
+    Visitor->SetParentComponent(Visitors);
+    Visitor->SetVisitorName(Values.VisitorName);
+    Visitor->SetAddress(Values.Address);
+    Visitor->SetPhoneNo(Values.PhoneNo);
+    Visitor->SetBirthDate(Values.BirthDate);
+    Visitor->SetVisitorID(Values.VisitorID);
+    Visitor->SetMaxLendCount(Values.MaxLendCount);
+    Made.push_back(Visitor);
+  }
+  Loaded();
+  TLendInfoList* LendInfos = LibraryRoot->LendInfoList();
+  LendInfos->Loading();
+  Made.push_back(LendInfos);
+  for (const auto& Values : Content.LendInfos) {
+    auto* LendInfo = new TLendInfo(LendInfos);
+    LendInfo->Loading();
+    LendInfo->SetName(Values.Name);
+    LendInfo->SetParentComponent(LendInfos);
+    LendInfo->SetLendDate(Values.LendDate);
+    LendInfo->SetReturningDate(Values.ReturningDate);
+    Made.push_back(LendInfo);
+  }
+  Loaded();
+  for (int L = 0; L < LendInfos->ComponentCount(); ++L) {
+    auto* LendInfo = Item<TLendInfo>(*LendInfos, L);
+    const auto& Values = Content.LendInfos[static_cast<std::size_t>(L)];
+    LendInfo->SetBook(
+        static_cast<TBook*>(FindGlobalComponent(Values.BookRoot)->FindComponent(Values.Book)));
+    LendInfo->SetVisitor(static_cast<TVisitor*>(
+        FindGlobalComponent(Values.VisitorRoot)->FindComponent(Values.Visitor)));
+  }
+}
+
+// The floor of the load's work on its one thread: the same tree made through the classes'
+// setters from values in memory, with no file read, no value parsed, no property looked up.
+void BM_BuildWithoutFiles(benchmark::State& State) {
+  const std::string& Directory = References().At(static_cast<int>(State.range(0)));
+  Load(Directory);
+  const TLibraryContent Content = ContentOf(*LibraryRoot);
+  FreeLibraryRoot();
+  const std::string RootOnly = TReferenceDirectories::NewDirectory("velmora-bench-root-XXXXXX");
+  fs::copy_file(fs::path(Directory) / RootFileName, fs::path(RootOnly) / RootFileName);
+  for (auto _ : State) {
+    BuildLibrary(RootOnly, Content);
+    State.PauseTiming();
+    FreeLibraryRoot();
+    State.ResumeTiming();
+  }
+  fs::remove_all(RootOnly);
+}
+
 // Count cabinet files of one book each, written once per run: copies of one file, so that
 // every cabinet is stored under the same component name and each read after the first has to
 // find a free "_n" suffix, or (Same false) files of distinct names for comparison.
@@ -328,6 +511,7 @@ BENCHMARK(BM_Save<&TLibraryFiles::SaveStackRoom, &TLibraryFiles::SaveVisitorList
     ->Name("BM_SaveAll")
     ->Apply(Scales);
 BENCHMARK(BM_Free)->Apply(Scales);
+BENCHMARK(BM_BuildWithoutFiles)->Apply(Scales);
 BENCHMARK(BM_LoadSameNamedCabinets)
     ->ArgNames({"files", "same"})
     ->ArgsProduct({{1000, 2000, 4000}, {1, 0}})
