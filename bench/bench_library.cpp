@@ -328,6 +328,18 @@ TLibraryContent ContentOf(const TVelmora& Root) {
   return Content;
 }
 
+// A component made as the reader makes a child record's: under its owner, which is loading,
+// loading itself, named, given its parent; noted among the components made.
+template <class T>
+T* MadeChild(TComponent* Owner, const std::string& Name, std::vector<TComponent*>& Made) {
+  auto* Child = new T(Owner);
+  Child->Loading();
+  Child->SetName(Name);
+  Child->SetParentComponent(Owner);
+  Made.push_back(Child);
+  return Child;
+}
+
 // What the load does to make the tree, without reading it: each component created under its
 // owner while that loads, named, its values set through its setters, the references found by
 // their roots' and their own names; Loaded for every component of a file once it is made.
@@ -337,7 +349,12 @@ TLibraryContent ContentOf(const TVelmora& Root) {
                                     const TLibraryContent& Content) {
   TLibraryFiles Files(RootOnlyDirectory);
   Files.Load(TFreshStart::InMemoryOnly);
+  // The components of the file being made, for their end of loading.
   std::vector<TComponent*> Made;
+  auto Enter = [&Made](TComponent* Root) {
+    Root->Loading();
+    Made.push_back(Root);
+  };
   auto Loaded = [&Made] {
     for (TComponent* Component : Made)
       Component->Loaded();
@@ -346,14 +363,10 @@ TLibraryContent ContentOf(const TVelmora& Root) {
   for (const auto& Stored : Content.Cabinets) {
     auto* Cabinet = new TCabinet(LibraryRoot->StackRoom());
     Cabinet->SetName(Stored.Name);
-    Cabinet->Loading();
-    Made.push_back(Cabinet);
+    Enter(Cabinet);
     Cabinet->SetCabinetName(Stored.CabinetName);
     for (const auto& Values : Stored.Books) {
-      auto* Book = new TBook(Cabinet);
-      Book->Loading();
-      Book->SetName(Values.Name);
-      Book->SetParentComponent(Cabinet);
+      TBook* Book = MadeChild<TBook>(Cabinet, Values.Name, Made);
       Book->SetBookName(Values.BookName);
       Book->SetAuther(Values.Auther);
       Book->SetPublisher(Values.Publisher);
@@ -368,39 +381,28 @@ TLibraryContent ContentOf(const TVelmora& Root) {
       Book->SetLendCount(Values.LendCount);
       for (const std::string& Line : Values.Contents)
         Book->Contents()->Add(Line);
-      Made.push_back(Book);
     }
     Loaded();
   }
   TVisitorList* Visitors = LibraryRoot->VisitorList();
-  Visitors->Loading();
-  Made.push_back(Visitors);
+  Enter(Visitors);
   Visitors->SetVisitorIDMax(Content.VisitorIDMax);
   for (const auto& Values : Content.Visitors) {
-    auto* Visitor = new TVisitor(Visitors);
-    Visitor->Loading();
-    Visitor->SetName(Values.Name);
-    Visitor->SetParentComponent(Visitors);
+    TVisitor* Visitor = MadeChild<TVisitor>(Visitors, Values.Name, Made);
     Visitor->SetVisitorName(Values.VisitorName);
     Visitor->SetAddress(Values.Address);
     Visitor->SetPhoneNo(Values.PhoneNo);
     Visitor->SetBirthDate(Values.BirthDate);
     Visitor->SetVisitorID(Values.VisitorID);
     Visitor->SetMaxLendCount(Values.MaxLendCount);
-    Made.push_back(Visitor);
   }
   Loaded();
   TLendInfoList* LendInfos = LibraryRoot->LendInfoList();
-  LendInfos->Loading();
-  Made.push_back(LendInfos);
+  Enter(LendInfos);
   for (const auto& Values : Content.LendInfos) {
-    auto* LendInfo = new TLendInfo(LendInfos);
-    LendInfo->Loading();
-    LendInfo->SetName(Values.Name);
-    LendInfo->SetParentComponent(LendInfos);
+    TLendInfo* LendInfo = MadeChild<TLendInfo>(LendInfos, Values.Name, Made);
     LendInfo->SetLendDate(Values.LendDate);
     LendInfo->SetReturningDate(Values.ReturningDate);
-    Made.push_back(LendInfo);
   }
   Loaded();
   for (int L = 0; L < LendInfos->ComponentCount(); ++L) {
