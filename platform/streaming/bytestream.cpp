@@ -42,7 +42,7 @@ std::string TByteSource::ReadBytes(std::size_t Count) {
   return Bytes;
 }
 
-void TByteSource::Skip(std::size_t Count) {
+void TByteSource::SkipAcross(std::size_t Count) {
   while (Count > 0) {
     if (FNext == FEnd)
       NextWindow();

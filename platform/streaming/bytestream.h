@@ -43,7 +43,13 @@ public:
   // Scratch. The view lasts until the next read or until Scratch changes.
   std::string_view ReadView(std::size_t Count, std::string& Scratch);
   // Passes over Count bytes without keeping them.
-  void Skip(std::size_t Count);
+  void Skip(std::size_t Count) {
+    if (Count <= Available()) {
+      FNext += Count;
+      return;
+    }
+    SkipAcross(Count);
+  }
   // Where the next byte lies in the window. A memory source's window is all of its data, so
   // there each byte has one address for the source's life.
   const std::uint8_t* Cursor() const { return FNext; }
@@ -61,6 +67,7 @@ private:
   // Refills an exhausted window; raises at the end of the data.
   void NextWindow();
   void ReadAcross(std::uint8_t* Out, std::size_t Count);
+  void SkipAcross(std::size_t Count);
 
   const std::uint8_t* FNext = nullptr;
   const std::uint8_t* FEnd = nullptr;

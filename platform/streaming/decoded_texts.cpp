@@ -26,18 +26,59 @@ TDecodedTexts::TDecodedTexts(std::string_view Bytes)
   }
 }
 
+namespace {
+
+// A value whose tag holds no list, set or collection (an unknown tag is none of these either).
+bool IsPlain(std::uint8_t Tag) {
+  switch (static_cast<TValueType>(Tag)) {
+  case TValueType::vaList:
+  case TValueType::vaSet:
+  case TValueType::vaCollection:
+    return false;
+  default:
+    return Tag <= static_cast<std::uint8_t>(TValueType::vaCollection);
+  }
+}
+
+bool HasBytes(std::uint8_t Tag) {
+  switch (static_cast<TValueType>(Tag)) {
+  case TValueType::vaString:
+  case TValueType::vaIdent:
+  case TValueType::vaLString:
+  case TValueType::vaBinary:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
 void TDecodedTexts::WalkRecord(TByteSource& Source, TValueParser& Parser, std::uint8_t First) {
   TValueParser::TNesting Nesting(Parser);
   Parser.ReadRecordHeadView(First);
-  WalkEntries(Source, Parser);
+  WalkEntries(Source, Parser, true);
   for (std::uint8_t Next = Parser.ReadByte(); Next != 0; Next = Parser.ReadByte())
     WalkRecord(Source, Parser, Next);
 }
 
-void TDecodedTexts::WalkEntries(TByteSource& Source, TValueParser& Parser) {
-  for (std::uint8_t Length = Parser.ReadByte(); Length != 0; Length = Parser.ReadByte()) {
+void TDecodedTexts::WalkEntries(TByteSource& Source, TValueParser& Parser, bool InRecord) {
+  for (;;) {
+    const std::uint8_t* Begin = Source.Cursor();
+    const std::uint8_t Length = Parser.ReadByte();
+    if (Length == 0)
+      return;
     Source.Skip(Length);
-    WalkValue(Source, Parser, Parser.ReadByte());
+    const std::uint8_t Tag = Parser.ReadByte();
+    if (!InRecord || !IsPlain(Tag)) {
+      WalkValue(Source, Parser, Tag);
+      continue;
+    }
+    const std::string_view Name(reinterpret_cast<const char*>(Begin + 1), Length);
+    TEntry Entry{{}, OffsetOf(Begin), 0, 0, 0, 0, NoText, Tag, IsAscii(Name)};
+    WalkPlainValue(Source, Parser, Entry);
+    Entry.End = OffsetOf(Source.Cursor());
+    FEntries.push_back(Entry);
   }
 }
 
@@ -65,7 +106,7 @@ void TDecodedTexts::WalkValue(TByteSource& Source, TValueParser& Parser, std::ui
     TValueParser::TNesting Nesting(Parser);
     for (std::uint8_t Next = Parser.ReadByte(); Next != 0; Next = Parser.ReadByte()) {
       Parser.ReadItemStart(Next);
-      WalkEntries(Source, Parser);
+      WalkEntries(Source, Parser, false);
     }
     break;
   }
@@ -74,14 +115,56 @@ void TDecodedTexts::WalkValue(TByteSource& Source, TValueParser& Parser, std::ui
   }
 }
 
-void TDecodedTexts::Add(const std::uint8_t* At, bool Long, std::string_view Stored) {
+void TDecodedTexts::WalkPlainValue(TByteSource& Source, TValueParser& Parser, TEntry& Entry) {
+  const std::uint8_t* At = Source.Cursor();
+  const auto Type = static_cast<TValueType>(Entry.Tag);
+  switch (Type) {
+  case TValueType::vaString:
+  case TValueType::vaIdent: {
+    const std::string_view Stored = Parser.ReadShortView();
+    Entry.BytesAt = OffsetOf(At + 1);
+    Entry.BytesSize = static_cast<std::uint32_t>(Stored.size());
+    if (Type == TValueType::vaString && Add(At, false, Stored))
+      Entry.Text = static_cast<std::uint32_t>(FTexts.size() - 1);
+    break;
+  }
+  case TValueType::vaLString:
+  case TValueType::vaBinary: {
+    std::uint8_t Size[4];
+    Source.Read(Size, sizeof Size);
+    Entry.BytesAt = OffsetOf(At + sizeof Size);
+    Entry.BytesSize = static_cast<std::uint32_t>(Size[0] | Size[1] << 8 | Size[2] << 16) |
+                      static_cast<std::uint32_t>(Size[3]) << 24;
+    Source.Skip(Entry.BytesSize);
+    const std::string_view Stored(reinterpret_cast<const char*>(At + sizeof Size), Entry.BytesSize);
+    if (Type == TValueType::vaLString && Add(At, true, Stored))
+      Entry.Text = static_cast<std::uint32_t>(FTexts.size() - 1);
+    break;
+  }
+  case TValueType::vaExtended:
+  case TValueType::vaInt8:
+  case TValueType::vaInt16:
+  case TValueType::vaInt32: {
+    TStreamValue Value;
+    Parser.ReadValue(Entry.Tag, Value);
+    Entry.Integer = Value.Integer;
+    Entry.Float = Value.Float;
+    break;
+  }
+  default: // no bytes follow the tag
+    break;
+  }
+}
+
+bool TDecodedTexts::Add(const std::uint8_t* At, bool Long, std::string_view Stored) {
   if (IsAscii(Stored))
-    return;
+    return false;
   const std::size_t Begin = FUtf8.size();
   AppendCp932AsUtf8(Stored, FUtf8);
-  FTexts.push_back(
-      {static_cast<std::uint32_t>(At - FBegin), static_cast<std::uint32_t>(Stored.size()), Long,
-       static_cast<std::uint32_t>(Begin), static_cast<std::uint32_t>(FUtf8.size() - Begin)});
+  FTexts.push_back({OffsetOf(At), static_cast<std::uint32_t>(Stored.size()), Long,
+                    static_cast<std::uint32_t>(Begin),
+                    static_cast<std::uint32_t>(FUtf8.size() - Begin)});
+  return true;
 }
 
 std::optional<std::string_view> TDecodedTexts::Find(const std::uint8_t* At, bool Long,
@@ -105,6 +188,47 @@ std::optional<std::string_view> TDecodedTexts::Find(const std::uint8_t* At, bool
     return std::nullopt;
   ++FNext;
   return std::string_view(FUtf8).substr(Text.Begin, Text.Size);
+}
+
+std::optional<std::size_t> TDecodedTexts::TakeEntry(const std::uint8_t* At, std::string_view& Name,
+                                                    bool& NameIsAscii, TStreamValue& Value) {
+  if (At < FBegin || At >= FBegin + FSize)
+    return std::nullopt;
+  const auto Offset = static_cast<std::size_t>(At - FBegin);
+  // An entry asked for out of order is searched for.
+  if (FNextEntry > 0 && FEntries[FNextEntry - 1].Offset >= Offset)
+    FNextEntry =
+        static_cast<std::size_t>(std::lower_bound(FEntries.begin(), FEntries.end(), Offset,
+                                                  [](const TEntry& Entry, std::size_t Wanted) {
+                                                    return Entry.Offset < Wanted;
+                                                  }) -
+                                 FEntries.begin());
+  while (FNextEntry < FEntries.size() && FEntries[FNextEntry].Offset < Offset)
+    ++FNextEntry;
+  if (FNextEntry == FEntries.size() || FEntries[FNextEntry].Offset != Offset)
+    return std::nullopt;
+  const TEntry& Entry = FEntries[FNextEntry++];
+  const char* Bytes = reinterpret_cast<const char*>(FBegin);
+  Name = std::string_view(Bytes + Entry.Offset + 1, FBegin[Entry.Offset]);
+  NameIsAscii = Entry.NameIsAscii;
+  // As the parser leaves a value of the tag.
+  Value.Type = static_cast<TValueType>(Entry.Tag);
+  Value.Integer = Entry.Integer;
+  Value.Float = Entry.Float;
+  if (HasBytes(Entry.Tag))
+    Value.Bytes.assign(Bytes + Entry.BytesAt, Entry.BytesSize);
+  else
+    Value.Bytes.clear();
+  Value.Elements.clear();
+  Value.List.clear();
+  Value.Items.clear();
+  if (Entry.Text == NoText) {
+    Value.Decoded.reset();
+  } else {
+    const TText& Decoded = FTexts[Entry.Text];
+    Value.Decoded = std::string_view(FUtf8).substr(Decoded.Begin, Decoded.Size);
+  }
+  return Entry.End - Entry.Offset;
 }
 
 } // namespace velmora

@@ -2,7 +2,11 @@
 
 // The string values of a data file decoded from code page 932 ahead of its read, on another
 // thread than the reader's: the reader then copies each text instead of decoding it. Only texts
-// that are not all ASCII are kept; an ASCII text is its own UTF-8.
+// that are not all ASCII are kept; an ASCII text is its own UTF-8. The property entries of its
+// records whose values hold no list, set or collection are parsed ahead too, so that the reader
+// takes each of them whole instead of byte by byte.
+
+#include "platform/core/numbers.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +18,7 @@ namespace velmora {
 
 class TByteSource;
 class TValueParser;
+struct TStreamValue;
 
 class TDecodedTexts {
 public:
@@ -31,6 +36,14 @@ public:
   // two. The view lasts as long as this object.
   std::optional<std::string_view> Find(const std::uint8_t* At, bool Long, std::size_t StoredSize);
 
+  // The record's property entry whose name's length byte lies at At, when it was parsed ahead:
+  // its value goes into Value as the parser would read it, its stored name into Name (a view
+  // lasting as long as this object), and the entry's size in bytes is answered; none when it
+  // was not parsed ahead. Asked in the order the entries lie in the file, a question costs a
+  // step or two.
+  std::optional<std::size_t> TakeEntry(const std::uint8_t* At, std::string_view& Name,
+                                       bool& NameIsAscii, TStreamValue& Value);
+
 private:
   struct TText {
     std::uint32_t Offset;     // of the value's length field in the file
@@ -39,16 +52,38 @@ private:
     std::uint32_t Begin; // of the decoded text in FUtf8
     std::uint32_t Size;
   };
+  struct TEntry {
+    Extended80 Float;
+    std::uint32_t Offset;  // of the entry's name length byte in the file
+    std::uint32_t End;     // of the byte after its value
+    std::uint32_t BytesAt; // of a text's or binary value's stored bytes
+    std::uint32_t BytesSize;
+    std::int32_t Integer;
+    std::uint32_t Text; // the decoded text's place in FTexts, or NoText
+    std::uint8_t Tag;
+    bool NameIsAscii;
+  };
+  static constexpr std::uint32_t NoText = 0xFFFFFFFF;
+
   void WalkRecord(TByteSource& Source, TValueParser& Parser, std::uint8_t First);
-  void WalkEntries(TByteSource& Source, TValueParser& Parser);
+  // A record's entries (InRecord) or a collection item's.
+  void WalkEntries(TByteSource& Source, TValueParser& Parser, bool InRecord);
   void WalkValue(TByteSource& Source, TValueParser& Parser, std::uint8_t Tag);
-  void Add(const std::uint8_t* At, bool Long, std::string_view Stored);
+  // A value of the tag that holds no list, set or collection, kept as Entry's.
+  void WalkPlainValue(TByteSource& Source, TValueParser& Parser, TEntry& Entry);
+  // Whether the decoded text was kept.
+  bool Add(const std::uint8_t* At, bool Long, std::string_view Stored);
+  std::uint32_t OffsetOf(const std::uint8_t* At) const {
+    return static_cast<std::uint32_t>(At - FBegin);
+  }
 
   const std::uint8_t* FBegin;
   std::size_t FSize;
   std::vector<TText> FTexts;
   std::string FUtf8;
   std::size_t FNext = 0; // the first text not passed by a question yet
+  std::vector<TEntry> FEntries;
+  std::size_t FNextEntry = 0; // the first entry not passed by a question yet
 };
 
 } // namespace velmora

@@ -218,8 +218,21 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   // An entry's name is kept apart before its value is read, which moves on from the bytes the
   // view shows. A name all ASCII, as property names are, is its own UTF-8 and is only copied.
   char AsciiName[std::numeric_limits<std::uint8_t>::max()];
-  for (std::string_view Stored = FParser.ReadShortView(); !Stored.empty();
-       Stored = FParser.ReadShortView(), ++FEntryOrdinal) {
+  for (;; ++FEntryOrdinal) {
+    // An entry parsed ahead is read as its bytes would be: its value holds no list, set or
+    // collection, so it goes to ReadEntry as ReadStoredEntry would hand it over.
+    std::string_view Stored;
+    bool StoredIsAscii;
+    if (FParser.TakeReadyEntry(Stored, StoredIsAscii, *Value)) {
+      if (StoredIsAscii)
+        ReadEntry(Instance, *ObjectName, Stored, *Value);
+      else
+        ReadEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+      continue;
+    }
+    Stored = FParser.ReadShortView();
+    if (Stored.empty())
+      break;
     if (IsAscii(Stored)) {
       std::memcpy(AsciiName, Stored.data(), Stored.size());
       ReadStoredEntry(Instance, *ObjectName, std::string_view(AsciiName, Stored.size()), *Value);

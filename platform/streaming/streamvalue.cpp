@@ -174,6 +174,17 @@ void TValueParser::ReadValue(std::uint8_t Tag, TStreamValue& Value) {
   }
 }
 
+bool TValueParser::TakeReadyEntry(std::string_view& Name, bool& NameIsAscii, TStreamValue& Value) {
+  if (!FTexts)
+    return false;
+  const std::optional<std::size_t> Size =
+      FTexts->TakeEntry(FSource.Cursor(), Name, NameIsAscii, Value);
+  if (!Size)
+    return false;
+  FSource.Skip(*Size);
+  return true;
+}
+
 TStreamItem TValueParser::ReadItem(std::uint8_t Tag) {
   TStreamItem Item;
   if (Tag != static_cast<std::uint8_t>(TValueType::vaList)) {

@@ -122,6 +122,10 @@ public:
   void ReadValue(std::uint8_t Tag, TStreamValue& Value);
   // Property entries up to and including the empty name that ends them.
   std::vector<TStreamEntry> ReadEntries();
+  // A record's property entry at the cursor, when it was parsed ahead: its stored name (a view
+  // lasting as long as the decoded texts) and its value are taken as reading them would, and
+  // the cursor moves past them. False when there is none: the caller reads the entry.
+  bool TakeReadyEntry(std::string_view& Name, bool& NameIsAscii, TStreamValue& Value);
   // Passes over a value, or entries up to their end, building nothing of them: a crafted file
   // cannot make a skipped value cost more memory than a byte window.
   void SkipValue(std::uint8_t Tag);

@@ -2,9 +2,12 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
+#include "platform/streaming/bytestream.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/decoded_texts.h"
 #include "platform/streaming/read_ahead.h"
+#include "platform/streaming/streamvalue.h"
+#include "platform/streaming/textform_parser.h"
 
 #include <filesystem>
 #include <fstream>
@@ -100,6 +103,108 @@ TEST_F(StreamTest, FileCutAnywhereFailsAlikeWithItsTextsDecodedAhead) {
     TDecodedTexts Texts(Cut);
     ASSERT_EQ(Outcome(Cut, &Texts), Outcome(Cut, nullptr)) << "cut at " << Size;
   }
+}
+
+// A gadget with a value of each kind a property entry can hold without a list or collection,
+// and a set beside them.
+TOwned<TCabinet> MakeGadgetCabinet() {
+  auto Cabinet = Make<TCabinet>();
+  Cabinet->SetName("Shelf");
+  auto* Gadget = new TGadget(Cabinet.get());
+  Gadget->SetName("G1");
+  Gadget->SetFlag(true);
+  Gadget->SetLetter('x');
+  Gadget->SetWide(u'猫');
+  Gadget->SetColor(TTestColor::clBlue);
+  Gadget->SetColors(TSet<TTestColor>().Include(TTestColor::clRed).Include(TTestColor::clBlue));
+  Gadget->SetCount(-3);
+  Gadget->SetLevel(300);
+  Gadget->SetRatio(0.1);
+  Gadget->SetPrecise({-2.5});
+  Gadget->SetCode({"abc"});
+  std::string Long;
+  for (int I = 0; I < 40; ++I)
+    Long += "どこで生れたか";
+  Gadget->SetText(Long);
+  Gadget->SetWideText(u"ワイド");
+  return Cabinet;
+}
+
+// Each record entry parsed ahead is what the parser reads from the entry's first byte, and
+// takes as many bytes; an entry holding a set is left to the parser.
+TEST_F(StreamTest, EntriesParsedAheadAreTakenAsTheParserReadsThem) {
+  const std::string Bytes = WriteDataBytes(MakeGadgetCabinet().get());
+  TDecodedTexts Texts(Bytes);
+  auto Decoded = [](const TStreamValue& Value) {
+    return Value.Decoded ? std::optional<std::string>(*Value.Decoded) : std::nullopt;
+  };
+  // The later entries first: a question out of order is answered all the same.
+  for (const char* Name : {"WideText", "Text", "Code", "Precise", "Ratio", "Level", "Count",
+                           "Color", "Wide", "Letter", "Flag", "Colors"}) {
+    SCOPED_TRACE(Name);
+    const std::size_t At = Bytes.find(Short(Name));
+    ASSERT_NE(At, std::string::npos);
+    TMemorySource Source(std::string_view(Bytes).substr(At));
+    TDecodedTexts ParserTexts(Bytes);
+    TValueParser Parser(Source, &ParserTexts);
+    const std::string StoredName(Parser.ReadShortView());
+    TStreamValue Expected;
+    Parser.ReadValue(Parser.ReadByte(), Expected);
+    const std::size_t ExpectedSize = static_cast<std::size_t>(
+        Source.Cursor() - reinterpret_cast<const std::uint8_t*>(Bytes.data() + At));
+    std::string_view TakenName;
+    bool NameIsAscii = false;
+    TStreamValue Taken;
+    const std::optional<std::size_t> Size = Texts.TakeEntry(
+        reinterpret_cast<const std::uint8_t*>(Bytes.data() + At), TakenName, NameIsAscii, Taken);
+    if (Expected.Type == TValueType::vaSet) {
+      EXPECT_FALSE(Size);
+      continue;
+    }
+    ASSERT_TRUE(Size);
+    EXPECT_EQ(*Size, ExpectedSize);
+    EXPECT_EQ(TakenName, StoredName);
+    EXPECT_TRUE(NameIsAscii);
+    EXPECT_EQ(Taken.Type, Expected.Type);
+    EXPECT_EQ(Taken.Integer, Expected.Integer);
+    EXPECT_EQ(Taken.Float, Expected.Float);
+    EXPECT_EQ(Taken.Bytes, Expected.Bytes);
+    EXPECT_EQ(Decoded(Taken), Decoded(Expected));
+  }
+}
+
+// The warnings a read into a cabinet gives (every faulty entry is reported and passed over)
+// and the bytes it writes back.
+std::string OutcomeWithWarnings(std::string_view Bytes, TDecodedTexts* Texts) {
+  ReadWarnings().clear();
+  std::string Result = Outcome(Bytes, Texts);
+  for (const std::string& Warning : ReadWarnings())
+    Result += "\n" + Warning;
+  return Result;
+}
+
+TEST_F(StreamTest, FaultyEntriesParsedAheadAreReportedAsWithout) {
+  const std::string Bytes = TextToDataFile("object Shelf: TCabinet\n"
+                                           "  CabinetName = '小説'\n"
+                                           "  object G1: TGadget\n"
+                                           "    Count = '五'\n"
+                                           "    Bogus = 1\n"
+                                           "    ReadOnly = 'x'\n"
+                                           "    Letter = 'ab'\n"
+                                           "    Color = clPurple\n"
+                                           "    Level = 7\n"
+                                           "    Text = '吾輩'\n"
+                                           "  end\n"
+                                           "end\n");
+  TDecodedTexts Texts(Bytes);
+  const std::string Plain = OutcomeWithWarnings(Bytes, nullptr);
+  // Count, Bogus, ReadOnly, Letter and Color are reported; Level and Text are read.
+  std::size_t Reported = 0;
+  for (std::size_t At = Plain.find("の読み込み中のｴﾗｰ"); At != std::string::npos;
+       At = Plain.find("の読み込み中のｴﾗｰ", At + 1))
+    ++Reported;
+  EXPECT_EQ(Reported, 5u) << Plain;
+  EXPECT_EQ(OutcomeWithWarnings(Bytes, &Texts), Plain);
 }
 
 class DataFilesAheadTest : public FolderTest {};
