@@ -1,10 +1,10 @@
 #pragma once
 
-// Data files read whole and their string values decoded on helper threads, a few files ahead of
-// the caller, who reads them into their roots in the order given: the components are made on
-// the caller's thread only. Where no helper thread can be had, or a file could not be made
-// ready (missing, unreadable, larger than a helper takes), the caller reads it as
-// ReadDataFile would, and meets its errors the same way.
+// Data files read whole, their string values decoded and their records' plain entries parsed
+// on helper threads, a few files ahead of the caller, who reads them into their roots in the
+// order given: the components are made on the caller's thread only. Where no helper thread can
+// be had, or a file could not be made ready (missing, unreadable, larger than a helper takes),
+// the caller reads it as ReadDataFile would, and meets its errors the same way.
 
 #include <condition_variable>
 #include <memory>
