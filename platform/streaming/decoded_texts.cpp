@@ -40,6 +40,21 @@ bool IsPlain(std::uint8_t Tag) {
   }
 }
 
+// The place in Kept, ordered by offset, of the one whose offset is Offset, or Kept.size().
+// Next is the first place no question has passed yet: questions asked in file order cost a
+// step or two; one asked out of order is searched for.
+template <class T>
+std::size_t PlaceAt(const std::vector<T>& Kept, std::size_t& Next, std::size_t Offset) {
+  if (Next > 0 && Kept[Next - 1].Offset >= Offset)
+    Next = static_cast<std::size_t>(
+        std::lower_bound(Kept.begin(), Kept.end(), Offset,
+                         [](const T& One, std::size_t Wanted) { return One.Offset < Wanted; }) -
+        Kept.begin());
+  while (Next < Kept.size() && Kept[Next].Offset < Offset)
+    ++Next;
+  return Next < Kept.size() && Kept[Next].Offset == Offset ? Next : Kept.size();
+}
+
 bool HasBytes(std::uint8_t Tag) {
   switch (static_cast<TValueType>(Tag)) {
   case TValueType::vaString:
@@ -171,20 +186,11 @@ std::optional<std::string_view> TDecodedTexts::Find(const std::uint8_t* At, bool
                                                     std::size_t StoredSize) {
   if (At < FBegin || At >= FBegin + FSize)
     return std::nullopt;
-  const auto Offset = static_cast<std::size_t>(At - FBegin);
-  // A value asked for out of order is searched for.
-  if (FNext > 0 && FTexts[FNext - 1].Offset >= Offset)
-    FNext = static_cast<std::size_t>(std::lower_bound(FTexts.begin(), FTexts.end(), Offset,
-                                                      [](const TText& Text, std::size_t Wanted) {
-                                                        return Text.Offset < Wanted;
-                                                      }) -
-                                     FTexts.begin());
-  while (FNext < FTexts.size() && FTexts[FNext].Offset < Offset)
-    ++FNext;
-  if (FNext == FTexts.size())
+  const std::size_t Place = PlaceAt(FTexts, FNext, OffsetOf(At));
+  if (Place == FTexts.size())
     return std::nullopt;
-  const TText& Text = FTexts[FNext];
-  if (Text.Offset != Offset || Text.Long != Long || Text.StoredSize != StoredSize)
+  const TText& Text = FTexts[Place];
+  if (Text.Long != Long || Text.StoredSize != StoredSize)
     return std::nullopt;
   ++FNext;
   return std::string_view(FUtf8).substr(Text.Begin, Text.Size);
@@ -194,18 +200,8 @@ std::optional<std::size_t> TDecodedTexts::TakeEntry(const std::uint8_t* At, std:
                                                     bool& NameIsAscii, TStreamValue& Value) {
   if (At < FBegin || At >= FBegin + FSize)
     return std::nullopt;
-  const auto Offset = static_cast<std::size_t>(At - FBegin);
-  // An entry asked for out of order is searched for.
-  if (FNextEntry > 0 && FEntries[FNextEntry - 1].Offset >= Offset)
-    FNextEntry =
-        static_cast<std::size_t>(std::lower_bound(FEntries.begin(), FEntries.end(), Offset,
-                                                  [](const TEntry& Entry, std::size_t Wanted) {
-                                                    return Entry.Offset < Wanted;
-                                                  }) -
-                                 FEntries.begin());
-  while (FNextEntry < FEntries.size() && FEntries[FNextEntry].Offset < Offset)
-    ++FNextEntry;
-  if (FNextEntry == FEntries.size() || FEntries[FNextEntry].Offset != Offset)
+  const std::size_t Place = PlaceAt(FEntries, FNextEntry, OffsetOf(At));
+  if (Place == FEntries.size())
     return std::nullopt;
   const TEntry& Entry = FEntries[FNextEntry++];
   const char* Bytes = reinterpret_cast<const char*>(FBegin);
