@@ -25,9 +25,10 @@ public:
   static constexpr std::size_t MaxSize = std::size_t{1} << 30;
 
   // Walks the data file in Bytes (resource header, then the component stream) as the reader
-  // would and decodes its string values. A part the walk cannot make sense of ends it; the
-  // texts before it are kept, and the reader decodes the rest itself and meets the fault. A
-  // file of more than MaxSize bytes is left to the reader whole.
+  // would, decodes its string values and parses its records' plain entries. A part the walk
+  // cannot make sense of ends it; the texts and entries before it are kept, and the reader reads
+  // the rest itself and meets the fault. A file of more than MaxSize bytes is left to the
+  // reader whole.
   explicit TDecodedTexts(std::string_view Bytes);
 
   // The decoded text of the string value whose length field lies at At in Bytes (Long: a
