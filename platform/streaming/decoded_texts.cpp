@@ -133,42 +133,26 @@ void TDecodedTexts::WalkValue(TByteSource& Source, TValueParser& Parser, std::ui
 void TDecodedTexts::WalkPlainValue(TByteSource& Source, TValueParser& Parser, TEntry& Entry) {
   const std::uint8_t* At = Source.Cursor();
   const auto Type = static_cast<TValueType>(Entry.Tag);
-  switch (Type) {
-  case TValueType::vaString:
-  case TValueType::vaIdent: {
+  if (Type == TValueType::vaString || Type == TValueType::vaIdent) {
     const std::string_view Stored = Parser.ReadShortView();
     Entry.BytesAt = OffsetOf(At + 1);
     Entry.BytesSize = static_cast<std::uint32_t>(Stored.size());
     if (Type == TValueType::vaString && Add(At, false, Stored))
       Entry.Text = static_cast<std::uint32_t>(FTexts.size() - 1);
-    break;
+    return;
   }
-  case TValueType::vaLString:
-  case TValueType::vaBinary: {
-    std::uint8_t Size[4];
-    Source.Read(Size, sizeof Size);
-    Entry.BytesAt = OffsetOf(At + sizeof Size);
-    Entry.BytesSize = static_cast<std::uint32_t>(Size[0] | Size[1] << 8 | Size[2] << 16) |
-                      static_cast<std::uint32_t>(Size[3]) << 24;
-    Source.Skip(Entry.BytesSize);
-    const std::string_view Stored(reinterpret_cast<const char*>(At + sizeof Size), Entry.BytesSize);
-    if (Type == TValueType::vaLString && Add(At, true, Stored))
-      Entry.Text = static_cast<std::uint32_t>(FTexts.size() - 1);
-    break;
+  // The parser's own reading, as the reader's would be; the bytes of a long string or a binary
+  // value lie just before where it ends.
+  TStreamValue Value;
+  Parser.ReadValue(Entry.Tag, Value);
+  Entry.Integer = Value.Integer;
+  Entry.Float = Value.Float;
+  if (HasBytes(Entry.Tag)) {
+    Entry.BytesSize = static_cast<std::uint32_t>(Value.Bytes.size());
+    Entry.BytesAt = OffsetOf(Source.Cursor()) - Entry.BytesSize;
   }
-  case TValueType::vaExtended:
-  case TValueType::vaInt8:
-  case TValueType::vaInt16:
-  case TValueType::vaInt32: {
-    TStreamValue Value;
-    Parser.ReadValue(Entry.Tag, Value);
-    Entry.Integer = Value.Integer;
-    Entry.Float = Value.Float;
-    break;
-  }
-  default: // no bytes follow the tag
-    break;
-  }
+  if (Type == TValueType::vaLString && Add(At, true, Value.Bytes))
+    Entry.Text = static_cast<std::uint32_t>(FTexts.size() - 1);
 }
 
 bool TDecodedTexts::Add(const std::uint8_t* At, bool Long, std::string_view Stored) {
