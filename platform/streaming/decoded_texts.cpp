@@ -180,35 +180,30 @@ std::optional<std::string_view> TDecodedTexts::Find(const std::uint8_t* At, bool
   return std::string_view(FUtf8).substr(Text.Begin, Text.Size);
 }
 
-std::optional<std::size_t> TDecodedTexts::TakeEntry(const std::uint8_t* At, std::string_view& Name,
-                                                    bool& NameIsAscii, TStreamValue& Value) {
+bool TDecodedTexts::TakeEntry(const std::uint8_t* At, TReadyEntry& Ready) {
   if (At < FBegin || At >= FBegin + FSize)
-    return std::nullopt;
+    return false;
   const std::size_t Place = PlaceAt(FEntries, FNextEntry, OffsetOf(At));
   if (Place == FEntries.size())
-    return std::nullopt;
+    return false;
   const TEntry& Entry = FEntries[FNextEntry++];
   const char* Bytes = reinterpret_cast<const char*>(FBegin);
-  Name = std::string_view(Bytes + Entry.Offset + 1, FBegin[Entry.Offset]);
-  NameIsAscii = Entry.NameIsAscii;
-  // As the parser leaves a value of the tag.
+  Ready.Name = std::string_view(Bytes + Entry.Offset + 1, FBegin[Entry.Offset]);
+  Ready.NameIsAscii = Entry.NameIsAscii;
+  Ready.Size = Entry.End - Entry.Offset;
+  // As the parser leaves a value of the tag: a tag without bytes has none kept.
+  TPlainValue& Value = Ready.Value;
   Value.Type = static_cast<TValueType>(Entry.Tag);
   Value.Integer = Entry.Integer;
   Value.Float = Entry.Float;
-  if (HasBytes(Entry.Tag))
-    Value.Bytes.assign(Bytes + Entry.BytesAt, Entry.BytesSize);
-  else
-    Value.Bytes.clear();
-  Value.Elements.clear();
-  Value.List.clear();
-  Value.Items.clear();
+  Value.Bytes = std::string_view(Bytes + Entry.BytesAt, Entry.BytesSize);
   if (Entry.Text == NoText) {
     Value.Decoded.reset();
   } else {
     const TText& Decoded = FTexts[Entry.Text];
     Value.Decoded = std::string_view(FUtf8).substr(Decoded.Begin, Decoded.Size);
   }
-  return Entry.End - Entry.Offset;
+  return true;
 }
 
 } // namespace velmora

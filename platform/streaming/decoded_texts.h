@@ -7,6 +7,7 @@
 // takes each of them whole instead of byte by byte.
 
 #include "platform/core/numbers.h"
+#include "platform/streaming/streamvalue.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,6 @@
 namespace velmora {
 
 class TByteSource;
-class TValueParser;
-struct TStreamValue;
 
 class TDecodedTexts {
 public:
@@ -38,12 +37,10 @@ public:
   std::optional<std::string_view> Find(const std::uint8_t* At, bool Long, std::size_t StoredSize);
 
   // The record's property entry whose name's length byte lies at At, when it was parsed ahead:
-  // its value goes into Value as the parser would read it, its stored name into Name (a view
-  // lasting as long as this object), and the entry's size in bytes is answered; none when it
-  // was not parsed ahead. Asked in the order the entries lie in the file, a question costs a
-  // step or two.
-  std::optional<std::size_t> TakeEntry(const std::uint8_t* At, std::string_view& Name,
-                                       bool& NameIsAscii, TStreamValue& Value);
+  // Entry becomes it, its value as the parser would read it and its views lasting as long as
+  // this object. False when it was not parsed ahead. Asked in the order the entries lie in the
+  // file, a question costs a step or two.
+  bool TakeEntry(const std::uint8_t* At, TReadyEntry& Entry);
 
 private:
   struct TText {

@@ -115,6 +115,24 @@ bool IsOwnedBy(TComponent* Component, TComponent* Owner) {
   return false;
 }
 
+// The kinds of property that take a value holding no list, set or collection, and no
+// reference or event.
+bool TakesPlainValue(TTypeKind Kind) {
+  switch (Kind) {
+  case TTypeKind::tkInteger:
+  case TTypeKind::tkChar:
+  case TTypeKind::tkWChar:
+  case TTypeKind::tkEnumeration:
+  case TTypeKind::tkFloat:
+  case TTypeKind::tkString:
+  case TTypeKind::tkLString:
+  case TTypeKind::tkWString:
+    return true;
+  default:
+    return false;
+  }
+}
+
 [[noreturn]] void InvalidValue() {
   throw EReadError(SInvalidPropertyValue);
 }
@@ -218,19 +236,13 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   // An entry's name is kept apart before its value is read, which moves on from the bytes the
   // view shows. A name all ASCII, as property names are, is its own UTF-8 and is only copied.
   char AsciiName[std::numeric_limits<std::uint8_t>::max()];
+  TReadyEntry Ready;
   for (;; ++FEntryOrdinal) {
-    // An entry parsed ahead is read as its bytes would be: its value holds no list, set or
-    // collection, so it goes to ReadEntry as ReadStoredEntry would hand it over.
-    std::string_view Stored;
-    bool StoredIsAscii;
-    if (FParser.TakeReadyEntry(Stored, StoredIsAscii, *Value)) {
-      if (StoredIsAscii)
-        ReadEntry(Instance, *ObjectName, Stored, *Value);
-      else
-        ReadEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+    if (FParser.TakeReadyEntry(Ready)) {
+      ReadReadyEntry(Instance, *ObjectName, Ready, *Value);
       continue;
     }
-    Stored = FParser.ReadShortView();
+    const std::string_view Stored = FParser.ReadShortView();
     if (Stored.empty())
       break;
     if (IsAscii(Stored)) {
@@ -240,6 +252,40 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
       ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
     }
   }
+}
+
+template <class Step>
+void TStreamReader::GuardEntry(std::string_view ObjectName, std::string_view PropPath,
+                               const Step& Read) {
+  try {
+    Read();
+  } catch (const EReadAborted&) {
+    throw;
+  } catch (const EOwnValueError& E) {
+    throw EReadAborted(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
+  } catch (const Exception& E) {
+    PropertyError(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
+  }
+}
+
+void TStreamReader::ReadReadyEntry(TComponent* Instance, const std::string& ObjectName,
+                                   const TReadyEntry& Entry, TStreamValue& Value) {
+  // Most entries set a property of the component itself that takes a plain value: it is set
+  // from the entry as it lies. A name with a path finds no property here.
+  if (Entry.NameIsAscii) {
+    const TPropInfo* Prop = FindLastProperty(Instance, Entry.Name);
+    if (Prop && Prop->IsWritable() && TakesPlainValue(Prop->PropType->Kind())) {
+      GuardEntry(ObjectName, Entry.Name, [&] { SetPlainProperty(Instance, Prop, Entry.Value); });
+      return;
+    }
+  }
+  // Anything else goes to ReadEntry as ReadStoredEntry would hand it over: the value holds no
+  // list, set or collection.
+  Value.Assign(Entry.Value);
+  if (Entry.NameIsAscii)
+    ReadEntry(Instance, ObjectName, Entry.Name, Value);
+  else
+    ReadEntry(Instance, ObjectName, Cp932ToUtf8(Entry.Name), Value);
 }
 
 const TPropInfo* TStreamReader::FindLastProperty(TObject* Object, std::string_view Name) {
@@ -326,7 +372,7 @@ TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::str
 void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
                               std::string_view PropPath, const TStreamValue& Value) {
   const TPathMark Mark(FPath);
-  try {
+  GuardEntry(ObjectName, PropPath, [&] {
     TObject* Object = Instance;
     std::string_view Rest = PropPath;
     for (std::size_t Dot = Rest.find('.'); Dot != std::string_view::npos; Dot = Rest.find('.')) {
@@ -349,17 +395,51 @@ void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
     } else if (!ReadOwnValue(Object, Last, Value)) {
       throw EPropertyError(SUnknownProperty);
     }
-  } catch (const EReadAborted&) {
-    throw;
-  } catch (const EOwnValueError& E) {
-    throw EReadAborted(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
-  } catch (const Exception& E) {
-    PropertyError(Format(SPropertyReadError, {ObjectName, PropPath, E.Message()}));
-  }
+  });
 }
 
 void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                                 const TEntryPlace& Place) {
+  const TTypeInfo* Type = Prop->PropType;
+  if (TakesPlainValue(Type->Kind())) {
+    SetPlainProperty(Instance, Prop, Value.Plain());
+    return;
+  }
+  switch (Type->Kind()) {
+  case TTypeKind::tkSet: {
+    if (Value.Type != TValueType::vaSet)
+      InvalidValue();
+    const TTypeInfo* Element = GetTypeData(Type).CompType;
+    std::uint32_t Bits = 0;
+    for (const std::string& Name : Value.Elements) {
+      int Ordinal = GetEnumValue(Element, Cp932ToUtf8(Name));
+      if (Ordinal < 0 || Ordinal >= 32)
+        InvalidValue();
+      Bits |= 1u << Ordinal;
+    }
+    SetOrdProp(Instance, Prop, Bits);
+    return;
+  }
+  case TTypeKind::tkClass: {
+    TClass Declared = GetTypeData(Type).ClassType;
+    if (IsSubclass(Declared, TComponent::StaticClassInfo()))
+      SetReference(Instance, Prop, Value, Place);
+    else if (IsSubclass(Declared, TCollection::StaticClassInfo()))
+      ReadCollection(Instance, Prop, Value, Place);
+    else
+      InvalidValue();
+    return;
+  }
+  case TTypeKind::tkMethod:
+    SetMethod(Instance, Prop, Value);
+    return;
+  default:
+    InvalidValue();
+  }
+}
+
+void TStreamReader::SetPlainProperty(TObject* Instance, const TPropInfo* Prop,
+                                     const TPlainValue& Value) {
   const TTypeInfo* Type = Prop->PropType;
   switch (Type->Kind()) {
   case TTypeKind::tkInteger:
@@ -378,27 +458,13 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
     SetOrdProp(Instance, Prop, WideCharValue(Value.Utf8Text()));
     return;
   case TTypeKind::tkEnumeration: {
-    std::optional<std::string> Ident = Value.IdentText();
+    const std::optional<std::string_view> Ident = Value.IdentText();
     if (!Ident)
       InvalidValue();
     int Ordinal = GetEnumValue(Type, Cp932ToUtf8(*Ident));
     if (Ordinal < 0)
       InvalidValue();
     SetOrdProp(Instance, Prop, Ordinal);
-    return;
-  }
-  case TTypeKind::tkSet: {
-    if (Value.Type != TValueType::vaSet)
-      InvalidValue();
-    const TTypeInfo* Element = GetTypeData(Type).CompType;
-    std::uint32_t Bits = 0;
-    for (const std::string& Name : Value.Elements) {
-      int Ordinal = GetEnumValue(Element, Cp932ToUtf8(Name));
-      if (Ordinal < 0 || Ordinal >= 32)
-        InvalidValue();
-      Bits |= 1u << Ordinal;
-    }
-    SetOrdProp(Instance, Prop, Bits);
     return;
   }
   case TTypeKind::tkFloat: {
@@ -421,19 +487,6 @@ void TStreamReader::SetProperty(TObject* Instance, const TPropInfo* Prop, const 
     if (!Value.IsString())
       InvalidValue();
     SetStrProp(Instance, Prop, Value.Utf8Text());
-    return;
-  case TTypeKind::tkClass: {
-    TClass Declared = GetTypeData(Type).ClassType;
-    if (IsSubclass(Declared, TComponent::StaticClassInfo()))
-      SetReference(Instance, Prop, Value, Place);
-    else if (IsSubclass(Declared, TCollection::StaticClassInfo()))
-      ReadCollection(Instance, Prop, Value, Place);
-    else
-      InvalidValue();
-    return;
-  }
-  case TTypeKind::tkMethod:
-    SetMethod(Instance, Prop, Value);
     return;
   default:
     InvalidValue();

@@ -105,6 +105,9 @@ private:
 
   void NameRoot(TComponent* Root, const std::string& StoredName);
   void ReadProperties(TComponent* Instance);
+  // An entry parsed ahead; Value is storage for it when it goes to ReadEntry.
+  void ReadReadyEntry(TComponent* Instance, const std::string& ObjectName, const TReadyEntry& Entry,
+                      TStreamValue& Value);
   // One stored entry, its name read: reads or passes over its value and hands it to ReadEntry.
   void ReadStoredEntry(TObject* Instance, const std::string& ObjectName, std::string_view PropPath,
                        TStreamValue& Value);
@@ -121,8 +124,13 @@ private:
   // the error event.
   void ReadEntry(TObject* Instance, std::string_view ObjectName, std::string_view PropPath,
                  const TStreamValue& Value);
+  // Runs a step of the entry's reading, its errors wrapped and offered as ReadEntry's are.
+  template <class Step>
+  void GuardEntry(std::string_view ObjectName, std::string_view PropPath, const Step& Read);
   void SetProperty(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                    const TEntryPlace& Place);
+  // A property of a kind that takes a plain value.
+  void SetPlainProperty(TObject* Instance, const TPropInfo* Prop, const TPlainValue& Value);
   void SetReference(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                     const TEntryPlace& Place);
   // An event: the root's published method of the stored name, bound to the root.

@@ -12,27 +12,34 @@ namespace velmora {
 
 using namespace streaming_messages;
 
-bool TStreamValue::IsInteger() const {
-  return Type == TValueType::vaInt8 || Type == TValueType::vaInt16 || Type == TValueType::vaInt32;
-}
-
-std::string TStreamValue::Utf8Text() const {
+std::string TPlainValue::Utf8Text() const {
   return Decoded ? std::string(*Decoded) : Cp932ToUtf8(Bytes);
 }
 
-std::optional<std::string> TStreamValue::IdentText() const {
+std::optional<std::string_view> TPlainValue::IdentText() const {
   switch (Type) {
   case TValueType::vaIdent:
     return Bytes;
   case TValueType::vaFalse:
-    return std::string("False");
+    return "False";
   case TValueType::vaTrue:
-    return std::string("True");
+    return "True";
   case TValueType::vaNil:
-    return std::string("nil");
+    return "nil";
   default:
     return std::nullopt;
   }
+}
+
+void TStreamValue::Assign(const TPlainValue& Value) {
+  Type = Value.Type;
+  Integer = Value.Integer;
+  Float = Value.Float;
+  Bytes.assign(Value.Bytes);
+  Elements.clear();
+  List.clear();
+  Items.clear();
+  Decoded = Value.Decoded;
 }
 
 EMalformedValue::EMalformedValue() : EReadError(SInvalidPropertyValue) {}
@@ -174,14 +181,10 @@ void TValueParser::ReadValue(std::uint8_t Tag, TStreamValue& Value) {
   }
 }
 
-bool TValueParser::TakeReadyEntry(std::string_view& Name, bool& NameIsAscii, TStreamValue& Value) {
-  if (!FTexts)
+bool TValueParser::TakeReadyEntry(TReadyEntry& Entry) {
+  if (!FTexts || !FTexts->TakeEntry(FSource.Cursor(), Entry))
     return false;
-  const std::optional<std::size_t> Size =
-      FTexts->TakeEntry(FSource.Cursor(), Name, NameIsAscii, Value);
-  if (!Size)
-    return false;
-  FSource.Skip(*Size);
+  FSource.Skip(Entry.Size);
   return true;
 }
 

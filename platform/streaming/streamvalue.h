@@ -43,6 +43,25 @@ constexpr std::uint8_t ffChildPos = 0x02;  // a tagged integer, the child's posi
 struct TStreamEntry;
 struct TStreamItem;
 
+// A value that holds no list, set or collection, seen where its bytes lie.
+struct TPlainValue {
+  TValueType Type = TValueType::vaNull;
+  std::int32_t Integer = 0; // vaInt8, vaInt16, vaInt32
+  Extended80 Float;         // vaExtended
+  std::string_view Bytes;   // vaString, vaLString, vaIdent, vaBinary
+  // A string's text in UTF-8 when it was decoded ahead.
+  std::optional<std::string_view> Decoded;
+
+  bool IsInteger() const {
+    return Type == TValueType::vaInt8 || Type == TValueType::vaInt16 || Type == TValueType::vaInt32;
+  }
+  bool IsString() const { return Type == TValueType::vaString || Type == TValueType::vaLString; }
+  // A string's text in UTF-8: the one decoded ahead, or the stored bytes decoded now.
+  std::string Utf8Text() const;
+  // vaIdent's text, and "False", "True" and "nil" for their tags; none for other tags.
+  std::optional<std::string_view> IdentText() const;
+};
+
 // One value as stored. Texts keep their stored bytes (code page 932).
 struct TStreamValue {
   TValueType Type = TValueType::vaNull;
@@ -56,12 +75,22 @@ struct TStreamValue {
   // decoded texts.
   std::optional<std::string_view> Decoded;
 
-  bool IsInteger() const;
-  bool IsString() const { return Type == TValueType::vaString || Type == TValueType::vaLString; }
-  // A string's text in UTF-8: the one decoded ahead, or the stored bytes decoded now.
-  std::string Utf8Text() const;
-  // vaIdent's text, and "False", "True" and "nil" for their tags; none for other tags.
-  std::optional<std::string> IdentText() const;
+  // What the value holds when it is plain; a list's, set's or collection's content left out.
+  TPlainValue Plain() const { return {Type, Integer, Float, Bytes, Decoded}; }
+  // Becomes the plain value, as the parser would leave it.
+  void Assign(const TPlainValue& Value);
+  bool IsInteger() const { return Plain().IsInteger(); }
+  bool IsString() const { return Plain().IsString(); }
+  std::string Utf8Text() const { return Plain().Utf8Text(); }
+  std::optional<std::string_view> IdentText() const { return Plain().IdentText(); }
+};
+
+// A record's property entry parsed ahead of its read.
+struct TReadyEntry {
+  std::string_view Name; // as stored
+  bool NameIsAscii = false;
+  TPlainValue Value;
+  std::size_t Size = 0; // of the whole entry in the file
 };
 
 struct TStreamEntry {
@@ -122,10 +151,10 @@ public:
   void ReadValue(std::uint8_t Tag, TStreamValue& Value);
   // Property entries up to and including the empty name that ends them.
   std::vector<TStreamEntry> ReadEntries();
-  // A record's property entry at the cursor, when it was parsed ahead: its stored name (a view
-  // lasting as long as the decoded texts) and its value are taken as reading them would, and
-  // the cursor moves past them. False when there is none: the caller reads the entry.
-  bool TakeReadyEntry(std::string_view& Name, bool& NameIsAscii, TStreamValue& Value);
+  // A record's property entry at the cursor, when it was parsed ahead: Entry becomes it (its
+  // views last as long as the decoded texts) and the cursor moves past it. False when there is
+  // none: the caller reads the entry.
+  bool TakeReadyEntry(TReadyEntry& Entry);
   // Passes over a value, or entries up to their end, building nothing of them: a crafted file
   // cannot make a skipped value cost more memory than a byte window.
   void SkipValue(std::uint8_t Tag);

@@ -135,8 +135,8 @@ TOwned<TCabinet> MakeGadgetCabinet() {
 TEST_F(StreamTest, EntriesParsedAheadAreTakenAsTheParserReadsThem) {
   const std::string Bytes = WriteDataBytes(MakeGadgetCabinet().get());
   TDecodedTexts Texts(Bytes);
-  auto Decoded = [](const TStreamValue& Value) {
-    return Value.Decoded ? std::optional<std::string>(*Value.Decoded) : std::nullopt;
+  auto Decoded = [](const std::optional<std::string_view>& Text) {
+    return Text ? std::optional<std::string>(*Text) : std::nullopt;
   };
   // The later entries first: a question out of order is answered all the same.
   for (const char* Name : {"WideText", "Text", "Code", "Precise", "Ratio", "Level", "Count",
@@ -152,25 +152,37 @@ TEST_F(StreamTest, EntriesParsedAheadAreTakenAsTheParserReadsThem) {
     Parser.ReadValue(Parser.ReadByte(), Expected);
     const std::size_t ExpectedSize = static_cast<std::size_t>(
         Source.Cursor() - reinterpret_cast<const std::uint8_t*>(Bytes.data() + At));
-    std::string_view TakenName;
-    bool NameIsAscii = false;
-    TStreamValue Taken;
-    const std::optional<std::size_t> Size = Texts.TakeEntry(
-        reinterpret_cast<const std::uint8_t*>(Bytes.data() + At), TakenName, NameIsAscii, Taken);
+    TReadyEntry Ready;
+    const bool Taken =
+        Texts.TakeEntry(reinterpret_cast<const std::uint8_t*>(Bytes.data() + At), Ready);
     if (Expected.Type == TValueType::vaSet) {
-      EXPECT_FALSE(Size);
+      EXPECT_FALSE(Taken);
       continue;
     }
-    ASSERT_TRUE(Size);
-    EXPECT_EQ(*Size, ExpectedSize);
-    EXPECT_EQ(TakenName, StoredName);
-    EXPECT_TRUE(NameIsAscii);
-    EXPECT_EQ(Taken.Type, Expected.Type);
-    EXPECT_EQ(Taken.Integer, Expected.Integer);
-    EXPECT_EQ(Taken.Float, Expected.Float);
-    EXPECT_EQ(Taken.Bytes, Expected.Bytes);
-    EXPECT_EQ(Decoded(Taken), Decoded(Expected));
+    ASSERT_TRUE(Taken);
+    EXPECT_EQ(Ready.Size, ExpectedSize);
+    EXPECT_EQ(Ready.Name, StoredName);
+    EXPECT_TRUE(Ready.NameIsAscii);
+    EXPECT_EQ(Ready.Value.Type, Expected.Type);
+    EXPECT_EQ(Ready.Value.Integer, Expected.Integer);
+    EXPECT_EQ(Ready.Value.Float, Expected.Float);
+    EXPECT_EQ(Ready.Value.Bytes, Expected.Bytes);
+    EXPECT_EQ(Decoded(Ready.Value.Decoded), Decoded(Expected.Decoded));
   }
+}
+
+// Entries parsed ahead set their properties from where they lie, all but a reference, which
+// waits for its component as one read from its bytes: what is read writes back the same bytes.
+TEST_F(StreamTest, GadgetReadWithItsEntriesParsedAheadWritesBackItsBytes) {
+  const std::string Bytes = [] {
+    auto Cabinet = MakeGadgetCabinet();
+    auto* Partner = new TGadget(Cabinet.get());
+    Partner->SetName("G2");
+    As<TGadget>(Cabinet->Components(0))->SetPartner(Partner);
+    return WriteDataBytes(Cabinet.get());
+  }();
+  TDecodedTexts Texts(Bytes);
+  EXPECT_EQ(Outcome(Bytes, &Texts), Bytes);
 }
 
 // The warnings a read into a cabinet gives (every faulty entry is reported and passed over)
