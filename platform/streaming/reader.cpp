@@ -727,7 +727,6 @@ void TStreamReader::ReadChildren(TComponent* Instance) {
 
 void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
   const TRecordHeadView Head = FParser.ReadRecordHeadView(First);
-  const std::string ClassName = Cp932ToUtf8(Head.ClassName);
   std::string Name = Cp932ToUtf8(Head.Name);
   TComponent* Child = nullptr;
   bool Created = false;
@@ -737,14 +736,14 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
       if (!Child)
         throw EReadError(Format(SAncestorNotFound, {Name}));
     } else {
-      TClass Class = GetClass(ClassName);
+      TClass Class = RecordClass(Head.ClassName);
       if (!Class || !Class->CreateComponent)
-        throw EClassNotFound(Format(SClassNotFound, {ClassName}));
+        throw EClassNotFound(Format(SClassNotFound, {Cp932ToUtf8(Head.ClassName)}));
       TComponent* Owner = Parent->GetChildOwner();
       if (!Owner)
         Owner = FRoot;
       if (!Owner->AcceptsChildClass(Class))
-        throw EReadError(Format(SChildClassRefused, {ClassName, Owner->Name()}));
+        throw EReadError(Format(SChildClassRefused, {Cp932ToUtf8(Head.ClassName), Owner->Name()}));
       Child = Class->CreateComponent(Owner);
       Created = true;
       Child->Loading();
@@ -778,6 +777,14 @@ void TStreamReader::ReadChild(TComponent* Parent, std::uint8_t First) {
   }
   if (Loading)
     FLoaded.push_back({Child, Created});
+}
+
+TClass TStreamReader::RecordClass(std::string_view StoredName) {
+  if (!FLastClass.Class || StoredName != FLastClass.StoredName) {
+    FLastClass.StoredName.assign(StoredName);
+    FLastClass.Class = GetClass(Cp932ToUtf8(StoredName));
+  }
+  return FLastClass.Class;
 }
 
 void TStreamReader::BindField(TComponent* Child) {

@@ -113,6 +113,9 @@ private:
                        TStreamValue& Value);
   void ReadChildren(TComponent* Instance);
   void ReadChild(TComponent* Parent, std::uint8_t First);
+  // The registered class of a record's stored class name: the records of a module are of one
+  // class, so the one found last is most likely the one.
+  const TClassInfo* RecordClass(std::string_view StoredName);
   // Sets the root's published field named as Child, when Child is the root's and there is one.
   void BindField(TComponent* Child);
   // Frees a child whose record failed, with the components created inside its record, and
@@ -191,6 +194,11 @@ private:
   };
   static constexpr std::size_t NoEntryOrdinal = std::numeric_limits<std::size_t>::max();
   std::array<TPropertyGuess, 16> FGuesses;
+  struct TClassFound {
+    std::string StoredName;
+    const TClassInfo* Class = nullptr;
+  };
+  TClassFound FLastClass;
   std::size_t FEntryOrdinal = NoEntryOrdinal; // the place of the entry being read in its record
 };
 
