@@ -103,7 +103,9 @@ void TTreeNode::SetExpandedTree(bool Value, bool Recurse) {
   }
 }
 
-bool TTreeNode::Selected() const { return FOwner.Owner().Selected() == this; }
+bool TTreeNode::Selected() const {
+  return FOwner.Owner().Selected() == this;
+}
 
 void TTreeNode::SetSelected(bool Value) {
   if (Value)
@@ -112,7 +114,9 @@ void TTreeNode::SetSelected(bool Value) {
     FOwner.Owner().SetSelected(nullptr);
 }
 
-void TTreeNode::Delete() { FOwner.Delete(this); }
+void TTreeNode::Delete() {
+  FOwner.Delete(this);
+}
 
 void TTreeNode::DeleteChildren() {
   if (FChildren.empty())
@@ -132,7 +136,9 @@ void TTreeNode::DeleteChildren() {
 
 TTreeNodes::TTreeNodes(TTreeView& Owner) : FOwner(Owner) {}
 
-TTreeNodes::~TTreeNodes() { Release(std::move(FTopLevel)); }
+TTreeNodes::~TTreeNodes() {
+  Release(std::move(FTopLevel));
+}
 
 TTreeNode* TTreeNodes::Item(int AbsoluteIndex) const {
   const auto& Nodes = Flat();
@@ -151,14 +157,13 @@ TTreeNode* TTreeNodes::TopItem(int Index) const {
   return FTopLevel[static_cast<std::size_t>(Index)].get();
 }
 
-TTreeNode* TTreeNodes::AddObject(TTreeNode* Sibling, const std::string& Text, TObject* Data) {
-  return AddChildObject(Sibling ? Sibling->Parent() : nullptr, Text, Data);
+TTreeNode* TTreeNodes::AddObject(TTreeNode* Sibling, std::string Text, TObject* Data) {
+  return AddChildObject(Sibling ? Sibling->Parent() : nullptr, std::move(Text), Data);
 }
 
-TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, const std::string& Text,
-                                      TObject* Data) {
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, std::string Text, TObject* Data) {
   auto& Siblings = SiblingsOf(Parent);
-  auto Node = std::make_unique<TTreeNode>(*this, Parent, Text, Data);
+  auto Node = std::make_unique<TTreeNode>(*this, Parent, std::move(Text), Data);
   Node->FIndex = static_cast<int>(Siblings.size());
   TTreeNode* Added = Node.get();
   Siblings.push_back(std::move(Node));
@@ -213,7 +218,9 @@ void TTreeNodes::Clear() {
     SelectionLeft();
 }
 
-void TTreeNodes::BeginUpdate() { ++FUpdateCount; }
+void TTreeNodes::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TTreeNodes::EndUpdate() {
   if (FUpdateCount == 0)
@@ -347,8 +354,12 @@ void TTreeView::SetSelected(TTreeNode* Value) {
     DispatchEvent(FOnChange, static_cast<TObject*>(this), Value);
 }
 
-void TTreeView::FullExpand() { FItems->SetAllExpanded(true); }
+void TTreeView::FullExpand() {
+  FItems->SetAllExpanded(true);
+}
 
-void TTreeView::FullCollapse() { FItems->SetAllExpanded(false); }
+void TTreeView::FullCollapse() {
+  FItems->SetAllExpanded(false);
+}
 
 } // namespace velmora

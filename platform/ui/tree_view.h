@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -88,15 +89,16 @@ public:
   TTreeNode* TopItem(int Index) const;
 
   // A new last sibling of Sibling (a top-level node when none).
-  TTreeNode* Add(TTreeNode* Sibling, const std::string& Text) {
-    return AddObject(Sibling, Text, nullptr);
+  TTreeNode* Add(TTreeNode* Sibling, std::string Text) {
+    return AddObject(Sibling, std::move(Text), nullptr);
   }
-  TTreeNode* AddObject(TTreeNode* Sibling, const std::string& Text, TObject* Data);
+  TTreeNode* AddObject(TTreeNode* Sibling, std::string Text, TObject* Data);
   // A new last child of Parent (a top-level node when none).
-  TTreeNode* AddChild(TTreeNode* Parent, const std::string& Text) {
-    return AddChildObject(Parent, Text, nullptr);
+  // The text is taken over: a tree of many nodes is built without a copy of each.
+  TTreeNode* AddChild(TTreeNode* Parent, std::string Text) {
+    return AddChildObject(Parent, std::move(Text), nullptr);
   }
-  TTreeNode* AddChildObject(TTreeNode* Parent, const std::string& Text, TObject* Data);
+  TTreeNode* AddChildObject(TTreeNode* Parent, std::string Text, TObject* Data);
   void Delete(TTreeNode* Node);
   void Clear();
 
