@@ -183,11 +183,9 @@ std::optional<std::string_view> TDecodedTexts::Find(const std::uint8_t* At, bool
 bool TDecodedTexts::TakeEntry(const std::uint8_t* At, TReadyEntry& Ready) {
   // Asked in file order, the entry is the next one.
   const bool IsNext = FNextEntry < FEntries.size() && FBegin + FEntries[FNextEntry].Offset == At;
-  if (!IsNext) {
-    if (At < FBegin || At >= FBegin + FSize ||
-        PlaceAt(FEntries, FNextEntry, OffsetOf(At)) == FEntries.size())
-      return false;
-  }
+  if (!IsNext && (At < FBegin || At >= FBegin + FSize ||
+                  PlaceAt(FEntries, FNextEntry, OffsetOf(At)) == FEntries.size()))
+    return false;
   const TEntry& Entry = FEntries[FNextEntry++];
   const char* Bytes = reinterpret_cast<const char*>(FBegin);
   Ready.Name = std::string_view(Bytes + Entry.Offset + 1, FBegin[Entry.Offset]);

@@ -88,13 +88,13 @@ public:
   int TopLevelCount() const { return static_cast<int>(FTopLevel.size()); }
   TTreeNode* TopItem(int Index) const;
 
+  // The node methods take their text over: a tree of many nodes is built without a copy of each.
   // A new last sibling of Sibling (a top-level node when none).
   TTreeNode* Add(TTreeNode* Sibling, std::string Text) {
     return AddObject(Sibling, std::move(Text), nullptr);
   }
   TTreeNode* AddObject(TTreeNode* Sibling, std::string Text, TObject* Data);
   // A new last child of Parent (a top-level node when none).
-  // The text is taken over: a tree of many nodes is built without a copy of each.
   TTreeNode* AddChild(TTreeNode* Parent, std::string Text) {
     return AddChildObject(Parent, std::move(Text), nullptr);
   }
