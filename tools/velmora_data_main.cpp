@@ -2,6 +2,7 @@
 
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
+#include "platform/core/convert.h"
 #include "platform/core/heap.h"
 #include "platform/core/text.h"
 #include "tools/check_command.h"
@@ -75,6 +76,9 @@ int main(int Count, char** Values) {
       break;
     // Whatever escapes a command ends it with one line and status 2, never an abort.
     try {
+      // What it reports follows the user's locale, as in the program; the text form of a file
+      // converts nothing.
+      InitFormatSettings();
       InitializeDataCmpo();
       InitializeVelmora1();
       return Command.Run(Rest, std::cout, std::cerr);

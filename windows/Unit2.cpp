@@ -144,10 +144,20 @@ void TForm2::NewBookBtnClick(TObject*) {
   if (!CheckCabinet())
     return;
   TBook* Book = new TBook(FCabinet);
-  if (EditBook(Book) == mrOk)
-    ShowCabinet();
-  else
-    TDataComponent::Discard(Book);
+  // Whatever goes wrong from here on, the new book does not stay; it is discarded once.
+  bool Discarded = false;
+  try {
+    if (EditBook(Book) == mrOk) {
+      ShowCabinet();
+    } else {
+      Discarded = true;
+      TDataComponent::Discard(Book);
+    }
+  } catch (...) {
+    if (!Discarded)
+      TDataComponent::Discard(Book);
+    throw;
+  }
 }
 
 void TForm2::EditBookBtnClick(TObject*) {

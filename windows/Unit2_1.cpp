@@ -42,7 +42,7 @@ void TForm2_1::SetBook(TBook* Book) {
   Edit4->SetText(Book->Publisher());
   Edit5->SetText(Book->ISBN());
   Edit6->SetText(CurrToStr(Book->Price()));
-  Edit7->SetText(DateToStr(Book->PurchasedDate()));
+  FPurchasedDate.Show(Edit7, Book->PurchasedDate());
   ContentsMemo->Lines()->Assign(Book->Contents());
 }
 
@@ -52,7 +52,7 @@ void TForm2_1::StoreFields() {
   FBook->SetPublisher(Edit4->Text());
   FBook->SetISBN(Edit5->Text());
   FBook->SetPrice(StrToCurr(Edit6->Text()));
-  FBook->SetPurchasedDate(StrToDate(Edit7->Text()));
+  FBook->SetPurchasedDate(FPurchasedDate.Read());
   FBook->SetContents(ContentsMemo->Lines());
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/standard_controls.h"
+#include "windows/shown_date.h"
 
 namespace velmora {
 
@@ -39,11 +40,13 @@ public:
   void OKBtnClick(TObject* Sender);
 
 private:
-  // The book takes every field as the controls show it, in field order; a text the price or
-  // date conversion cannot read raises its conversion error, the fields before it stored.
+  // The book takes every field as the controls show it, in field order (a date left as shown
+  // keeps its value); a text the price or date conversion cannot read raises its conversion
+  // error, the fields before it stored.
   void StoreFields();
 
   TBook* FBook = nullptr;
+  TShownDate FPurchasedDate;
 };
 
 // Registers TForm2_1 with the class registry.

@@ -40,7 +40,7 @@ void TForm3_1::SetVisitor(TVisitor* Visitor) {
   Edit2->SetText(Visitor->VisitorName());
   Edit3->SetText(Visitor->Address());
   Edit4->SetText(Visitor->PhoneNo());
-  Edit5->SetText(DateToStr(Visitor->BirthDate()));
+  FBirthDate.Show(Edit5, Visitor->BirthDate());
   Edit6->SetText(IntToStr(Visitor->MaxLendCount()));
 }
 
@@ -50,7 +50,7 @@ void TForm3_1::OKBtnClick(TObject*) {
   FVisitor->SetVisitorName(Edit2->Text());
   FVisitor->SetAddress(Edit3->Text());
   FVisitor->SetPhoneNo(Edit4->Text());
-  FVisitor->SetBirthDate(StrToDate(Edit5->Text()));
+  FVisitor->SetBirthDate(FBirthDate.Read());
   FVisitor->SetMaxLendCount(StrToInt(Edit6->Text()));
   SetModalResult(mrOk);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/standard_controls.h"
+#include "windows/shown_date.h"
 
 namespace velmora {
 
@@ -39,6 +40,7 @@ public:
 
 private:
   TVisitor* FVisitor = nullptr;
+  TShownDate FBirthDate;
 };
 
 // Registers TForm3_1 with the class registry.

@@ -5,8 +5,9 @@
 
 namespace velmora {
 
-// The framework (module list and global lookup), the library classes and file names, the
-// controls, the Object Explorer, then every window unit built into the program.
+// The user's locale settings for the conversions, the framework (module list and global
+// lookup), the library classes and file names, the controls, the Object Explorer, then every
+// window unit built into the program.
 void InitializeProgramUnits();
 // The framework's shut-down: releases the module list.
 void FinalizeProgramUnits();

@@ -1,5 +1,6 @@
 #include "platform/core/convert.h"
 #include "platform/core/exceptions.h"
+#include "tests/support/generated_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,18 @@ TEST_F(LocaleSettings, TheCLocaleGivesTheDefaults) {
   EXPECT_EQ(FormatSettings().ShortDateFormat, "m/d/yy");
   EXPECT_EQ(FormatSettings().DateSeparator, '/');
   EXPECT_EQ(FormatSettings().DecimalSeparator, '.');
+}
+
+// A locale the machine was not given, made for the test: its date form and decimal point are
+// read from the system, not only from a name.
+TEST_F(LocaleSettings, AGermanLocaleGivesDayMonthYearWithDotsAndADecimalComma) {
+  test::TGeneratedLocale German("de_DE", "%d.%m.%Y", ",");
+  ASSERT_TRUE(German.Chosen());
+  InitFormatSettings();
+  EXPECT_EQ(FormatSettings().ShortDateFormat, "dd/mm/yyyy");
+  EXPECT_EQ(DateToStr(EncodeDate(1999, 12, 30)), "30.12.1999");
+  EXPECT_EQ(StrToDate("3.5.1950"), EncodeDate(1950, 5, 3));
+  EXPECT_EQ(CurrToStr(StrToCurr("660,25")), "660,25");
 }
 
 TEST(LocaleFormatSettings, FollowTheLocalesOrderAndSeparators) {

@@ -236,6 +236,26 @@ TEST_F(StackRoomWindowTest, ANewBookLeftWithoutOkIsRemoved) {
   }
 }
 
+// The editor's modal run failing leaves no half-registered book in the cabinet, and the error
+// is reported.
+TEST_F(StackRoomWindowTest, AnErrorWhileRegisteringDiscardsTheNewBook) {
+  TCabinet* Novels = AddCabinet("Novels");
+  AddBook(Novels, "Kokoro");
+  OpenStackRoom([&](TForm2& Form) {
+    Form.CabinetListBox->UserSelect(0);
+    InEditor([](TForm2_1& Editor) {
+      Editor.Edit2->SetText("Half");
+      throw Exception("the screen went away");
+    });
+    Form.NewBookBtn->Click();
+    EXPECT_EQ(BookNames(Novels), Texts({"Kokoro"}));
+    EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Kokoro|"}));
+    Form.Close();
+  });
+  EXPECT_EQ(Errors(), Texts({"the screen went away"}));
+  EXPECT_EQ(BookNames(Novels), Texts({"Kokoro"}));
+}
+
 TEST_F(StackRoomWindowTest, EditingABookChangesItAndTheGridShowsIt) {
   TCabinet* Novels = AddCabinet("Novels");
   AddBook(Novels, "Kokoro", "Soseki");

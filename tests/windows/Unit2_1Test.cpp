@@ -42,6 +42,8 @@ TEST_F(BookEditorTest, ANewBookOpensEmptyWithPriceZeroAndDateZero) {
     EXPECT_EQ(Shown(Editor), Texts({"", "", "", "", "0", "12/30/99", ""}));
     Editor.CancelBtn->Click();
   });
+  // "12/30/99" read back would be 2099: the unset date stays unset.
+  EXPECT_EQ(Fresh->PurchasedDate(), TDateTime());
 }
 
 TEST_F(BookEditorTest, OkStoresEveryFieldAsTyped) {
@@ -114,23 +116,51 @@ TEST_F(BookEditorTest, OkWithAnUnreadablePriceOrDateKeepsTheWindowOpen) {
   }
 }
 
-// Opening stores the fields from their texts at once, and Cancel undoes nothing: a time of day
-// is lost, a two-digit year moves into the current century, the rest comes back unchanged.
-TEST_F(BookEditorTest, CancelKeepsWhatOpeningStoredFromTheShownTexts) {
-  Book->SetPurchasedDate(TDateTime{EncodeDate(2024, 4, 1).Value + 0.75});
-  EXPECT_EQ(Edit(Book, [](TForm2_1& Editor) { Editor.CancelBtn->Click(); }), mrCancel);
-  EXPECT_EQ(Book->PurchasedDate(), EncodeDate(2024, 4, 1));
-  EXPECT_EQ(Book->BookName(), "Kokoro");
-  EXPECT_EQ(Book->Price(), StrToCurr("660.25"));
-  EXPECT_EQ(Book->Contents()->Text(), "Sensei and I\n");
+// A purchase date left as shown keeps its exact value however the editor is left, though its
+// text "5/5/75" has lost the century and the time of day; the other fields come back unchanged.
+TEST_F(BookEditorTest, AnUntouchedDateKeepsItsCenturyAndTimeOfDay) {
+  const std::vector<std::pair<const char*, std::function<void(TForm2_1&)>>> Leavings = {
+      {"OK", [](TForm2_1& Editor) { Editor.OKBtn->Click(); }},
+      {"Cancel", [](TForm2_1& Editor) { Editor.CancelBtn->Click(); }},
+      {"Esc", [](TForm2_1& Editor) { Editor.UserPressEsc(); }},
+      {"close box", [](TForm2_1& Editor) { Editor.Close(); }},
+      {"OK after retyping the same text",
+       [](TForm2_1& Editor) {
+         Editor.Edit7->SetText("");
+         Editor.Edit7->SetText("5/5/75");
+         Editor.OKBtn->Click();
+       }},
+  };
+  const TDateTime Bought{EncodeDate(1975, 5, 5).Value + 0.75};
+  for (const auto& [Way, Leave] : Leavings) {
+    SCOPED_TRACE(Way);
+    Book->SetPurchasedDate(Bought);
+    Edit(Book, [&](TForm2_1& Editor) {
+      EXPECT_EQ(Editor.Edit7->Text(), "5/5/75");
+      // Opening stored every field already.
+      EXPECT_EQ(Book->PurchasedDate(), Bought);
+      Leave(Editor);
+    });
+    EXPECT_EQ(Book->PurchasedDate(), Bought);
+    EXPECT_EQ(Book->BookName(), "Kokoro");
+    EXPECT_EQ(Book->Price(), StrToCurr("660.25"));
+    EXPECT_EQ(Book->Contents()->Text(), "Sensei and I\n");
+  }
+  EXPECT_TRUE(Errors().empty());
+}
 
+// A date the user types is read as typed: a two-digit year falls in the current century. What
+// a failed OK stored stays after Cancel.
+TEST_F(BookEditorTest, ATypedDateIsReadAndAFailedOkKeepsWhatItStored) {
   Book->SetPurchasedDate(EncodeDate(1975, 5, 5));
-  Edit(Book, [](TForm2_1& Editor) { Editor.UserPressEsc(); });
+  Edit(Book, [](TForm2_1& Editor) {
+    Editor.Edit7->SetText("5/6/75");
+    Editor.OKBtn->Click();
+  });
   int Year, Month, Day;
   DecodeDate(Date(), Year, Month, Day);
-  EXPECT_EQ(Book->PurchasedDate(), EncodeDate(Year / 100 * 100 + 75, 5, 5));
+  EXPECT_EQ(Book->PurchasedDate(), EncodeDate(Year / 100 * 100 + 75, 5, 6));
 
-  // What a failed OK stored stays after Cancel too.
   Edit(Book, [](TForm2_1& Editor) {
     Editor.Edit3->SetText("Kawabata");
     Editor.Edit6->SetText("cheap");

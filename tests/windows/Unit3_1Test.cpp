@@ -1,6 +1,5 @@
 #include "Unit3Fixture.h"
 
-
 #include <cstdint>
 #include <optional>
 
@@ -37,8 +36,8 @@ TEST_F(VisitorEditorTest, OpensAtItsDesignedPlaceWithItsTabOrder) {
   EXPECT_EQ(Editor->Width(), 466);
   EXPECT_EQ(Editor->Height(), 238);
   EXPECT_EQ(Editor->Edit6->Top(), 129);
-  EXPECT_EQ(TabOrderNames(*Editor), (Texts{"Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
-                                                  "OKBtn", "CancelBtn", "Edit1", "Button1"}));
+  EXPECT_EQ(TabOrderNames(*Editor), (Texts{"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "OKBtn",
+                                           "CancelBtn", "Edit1", "Button1"}));
   EXPECT_TRUE(Editor->Edit1->ReadOnly());
   EXPECT_TRUE(Editor->CancelBtn->Cancel());
 }
@@ -111,10 +110,19 @@ TEST_F(VisitorEditorTest, LendingCountTakesAnyWholeNumberAndRefusesTheRest) {
     std::optional<std::int32_t> Stored; // none: refused
   };
   const std::vector<Case> Cases = {
-      {"0", 0},           {"-7", -7},         {"+12", 12},    {"  5", 5},
-      {"$1F", 31},        {"2147483647", 2147483647},         {"-2147483648", INT32_MIN},
-      {"", std::nullopt}, {"5 ", std::nullopt}, {"1.5", std::nullopt},
-      {"abc", std::nullopt}, {"2147483648", std::nullopt}, {"５", std::nullopt},
+      {"0", 0},
+      {"-7", -7},
+      {"+12", 12},
+      {"  5", 5},
+      {"$1F", 31},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"", std::nullopt},
+      {"5 ", std::nullopt},
+      {"1.5", std::nullopt},
+      {"abc", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"５", std::nullopt},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Typed);
@@ -175,6 +183,41 @@ TEST_F(VisitorEditorTest, AFailedOkStoresTheFieldsBeforeTheFailingOneAndStaysOpe
     EXPECT_EQ(Visitor->BirthDate(), C.BirthDate);
     EXPECT_EQ(Visitor->MaxLendCount(), 3);
   }
+}
+
+// A birth date left as shown keeps its exact value, though "5/3/50" or "12/30/99" read back
+// would fall in the current century; a date the user types is read as typed.
+TEST_F(VisitorEditorTest, AnUntouchedBirthDateKeepsItsValueAndATypedOneIsRead) {
+  int Year, Month, Day;
+  DecodeDate(Date(), Year, Month, Day);
+  struct Case {
+    const char* Why;
+    TDateTime Born;
+    const char* Shown;
+    const char* Typed; // none: left as shown
+    TDateTime Stored;
+  };
+  const TDateTime May1950{EncodeDate(1950, 5, 3).Value + 0.5};
+  const std::vector<Case> Cases = {
+      {"1950 with a time of day", May1950, "5/3/50", nullptr, May1950},
+      {"unset", TDateTime{}, "12/30/99", nullptr, TDateTime{}},
+      {"typed", May1950, "5/3/50", "5/4/50", EncodeDate(Year / 100 * 100 + 50, 5, 4)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Why);
+    TVisitor* Visitor = AddVisitor("Sato");
+    Visitor->SetBirthDate(C.Born);
+    EXPECT_EQ(EditVisitor(Desk, Visitor,
+                          [&](TForm3_1& Editor) {
+                            EXPECT_EQ(Editor.Edit5->Text(), C.Shown);
+                            if (C.Typed)
+                              Editor.Edit5->SetText(C.Typed);
+                            Editor.OKBtn->Click();
+                          }),
+              mrOk);
+    EXPECT_EQ(Visitor->BirthDate(), C.Stored);
+  }
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(VisitorEditorTest, VisitorIdIsNeitherShownNorChanged) {

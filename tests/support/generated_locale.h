@@ -1,0 +1,99 @@
+#pragma once
+
+// A locale made for a test, so that no test needs a locale the machine may lack: only its date
+// form (D_FMT) and its decimal point are given; localedef compiles it into a folder of its own,
+// and LOCPATH and LC_ALL choose it for the process until the object goes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::test {
+
+class TGeneratedLocale {
+public:
+  // Name is a plain locale name ("de_DE"); DateForm and DecimalPoint ASCII.
+  TGeneratedLocale(const std::string& Name, std::string_view DateForm,
+                   std::string_view DecimalPoint) {
+    std::string Template =
+        (std::filesystem::temp_directory_path() / "velmora-locale-XXXXXX").string();
+    if (::mkdtemp(Template.data()) == nullptr)
+      return;
+    FFolder = Template;
+    const std::filesystem::path Source = FFolder / "source";
+    std::ofstream(Source) << "LC_TIME\n"
+                          << "abday \"\";\"\";\"\";\"\";\"\";\"\";\"\"\n"
+                          << "day \"\";\"\";\"\";\"\";\"\";\"\";\"\"\n"
+                          << "abmon \"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\n"
+                          << "mon \"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\n"
+                          << "am_pm \"\";\"\"\n"
+                          << "d_t_fmt \"\"\n"
+                          << "d_fmt \"" << Symbols(DateForm) << "\"\n"
+                          << "t_fmt \"\"\n"
+                          << "END LC_TIME\n"
+                          << "LC_NUMERIC\n"
+                          << "decimal_point \"" << Symbols(DecimalPoint) << "\"\n"
+                          << "thousands_sep \"\"\n"
+                          << "grouping -1\n"
+                          << "END LC_NUMERIC\n";
+    // The other categories are missing on purpose: -c writes the locale all the same, and
+    // without a character map installed localedef uses its own.
+    const std::string Command = "localedef -c -i '" + Source.string() + "' '" +
+                                (FFolder / Name).string() + "' >/dev/null 2>&1";
+    [[maybe_unused]] int Status = std::system(Command.c_str());
+    if (!std::filesystem::exists(FFolder / Name / "LC_TIME"))
+      return;
+    FKeptLocPath = Kept("LOCPATH");
+    FKeptLcAll = Kept("LC_ALL");
+    ::setenv("LOCPATH", FFolder.c_str(), 1);
+    ::setenv("LC_ALL", Name.c_str(), 1);
+    FChosen = true;
+  }
+  ~TGeneratedLocale() {
+    if (FChosen) {
+      Restore("LOCPATH", FKeptLocPath);
+      Restore("LC_ALL", FKeptLcAll);
+    }
+    if (!FFolder.empty())
+      std::filesystem::remove_all(FFolder);
+  }
+  TGeneratedLocale(const TGeneratedLocale&) = delete;
+  TGeneratedLocale& operator=(const TGeneratedLocale&) = delete;
+
+  // False when the locale could not be made; the environment is then as it was.
+  bool Chosen() const { return FChosen; }
+
+private:
+  // The text as the locale source writes characters: <U0025><U0064>...
+  static std::string Symbols(std::string_view Text) {
+    std::string Result;
+    for (unsigned char C : Text) {
+      char Symbol[8];
+      std::snprintf(Symbol, sizeof Symbol, "<U%04X>", C);
+      Result += Symbol;
+    }
+    return Result;
+  }
+  static std::optional<std::string> Kept(const char* Variable) {
+    const char* Value = std::getenv(Variable);
+    return Value ? std::optional<std::string>(Value) : std::nullopt;
+  }
+  static void Restore(const char* Variable, const std::optional<std::string>& Value) {
+    if (Value)
+      ::setenv(Variable, Value->c_str(), 1);
+    else
+      ::unsetenv(Variable);
+  }
+
+  std::filesystem::path FFolder;
+  std::optional<std::string> FKeptLocPath, FKeptLcAll;
+  bool FChosen = false;
+};
+
+} // namespace velmora::test
