@@ -249,8 +249,12 @@ private:
     std::optional<std::string_view> Out = FEncoder.Convert(In, Buffer);
     if (!Out || Out->empty())
       return Unencodable;
-    if (Out->size() == 1)
-      return static_cast<unsigned char>((*Out)[0]);
+    if (Out->size() == 1) {
+      // The yen sign and the overline have no place of their own: the C library writes them as
+      // the bytes of the backslash and the tilde, which is what they would come back as.
+      const auto Byte = static_cast<unsigned char>((*Out)[0]);
+      return Byte < 0x80 && Byte != CodePoint ? Unencodable : Byte;
+    }
     return static_cast<std::uint16_t>(static_cast<unsigned char>((*Out)[0]) << 8 |
                                       static_cast<unsigned char>((*Out)[1]));
   }
@@ -365,6 +369,36 @@ std::string_view Utf8ToCp932(std::string_view Utf8, std::string& Buffer) {
   if (AsciiPrefix == Utf8.size())
     return Utf8;
   return EncodeAfterAscii(Utf8, AsciiPrefix, Buffer);
+}
+
+std::string Cp932ReadBackForm(std::string_view Utf8) {
+  const std::size_t AsciiPrefix = AsciiRunLength(Utf8);
+  if (AsciiPrefix == Utf8.size())
+    return std::string(Utf8);
+  EncodeTable& Encoder = Encoding();
+  const DecodeTable& Decoder = Decoding();
+  std::string Result(Utf8.substr(0, AsciiPrefix));
+  Result.reserve(Utf8.size());
+  for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
+    const std::size_t Start = At;
+    const char32_t CodePoint = ReadUtf8(Utf8, At);
+    char Bytes[2];
+    const char* BytesEnd = nullptr;
+    if (CodePoint == NoCodePoint)
+      At = Start + 1; // a malformed byte stays, for the write to refuse
+    else if (CodePoint >= 0x80 && (CodePoint < FirstSurrogate || CodePoint > LastSurrogate))
+      BytesEnd = Encoder.Encode(CodePoint, Bytes);
+    if (!BytesEnd) {
+      // ASCII, the escapes and what code page 932 cannot hold are their own read-back form.
+      Result.append(Utf8.substr(Start, At - Start));
+      continue;
+    }
+    const std::string_view Encoded(Bytes, static_cast<std::size_t>(BytesEnd - Bytes));
+    std::size_t DecodedAt = 0;
+    char Decoded[3];
+    Result.append(Decoded, WriteUtf8(Decoded, Decoder.Next(Encoded, DecodedAt)));
+  }
+  return Result;
 }
 
 namespace {

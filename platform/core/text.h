@@ -25,6 +25,13 @@ std::string Utf8ToCp932(std::string_view Utf8);
 // until Utf8 or Buffer changes.
 std::string_view Utf8ToCp932(std::string_view Utf8, std::string& Buffer);
 
+// Text as a write to code page 932 and a read back give it: each character the code page holds
+// under another code point takes that one (the wave dash U+301C comes back as the fullwidth
+// tilde U+FF5E, the minus sign U+2212 as the fullwidth hyphen-minus U+FF0D, the em dash U+2014
+// as the horizontal bar U+2015, and so on). Characters the code page cannot hold, the yen sign
+// among them, stay as they are for the write to refuse.
+std::string Cp932ReadBackForm(std::string_view Utf8);
+
 // ASCII letters a-z turned to A-Z; other bytes unchanged.
 std::string UpperCaseAscii(std::string_view Text);
 

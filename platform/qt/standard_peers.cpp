@@ -85,8 +85,14 @@ protected:
     auto& Edit = static_cast<TEdit&>(*Control());
     if (Notice.What == TPeerChange::Text) {
       const QString Text = QText(Edit.Text());
-      if (FEdit.text() != Text)
+      if (FEdit.text() != Text) {
+        // While the user types, the edit may hold the text in another form of the same length
+        // (the wave dash as the fullwidth tilde): the cursor stays where the user has it.
+        const int Cursor = FEdit.cursorPosition();
         FEdit.setText(Text);
+        if (TUserInputScope::Active())
+          FEdit.setCursorPosition(Cursor);
+      }
     } else if (Notice.What == TPeerChange::Settings) {
       FEdit.setReadOnly(Edit.ReadOnly());
       // imDisable keeps the input method away; the closed and the alphabet modes ask it to

@@ -144,9 +144,14 @@ void TControl::FontChanged() {
 }
 
 void TControl::SetText(const std::string& Value) {
-  if (Value == FText)
+  std::string Held = HeldText(Value);
+  if (Held == FText) {
+    // The screen may still show the text as it was given rather than as it is held.
+    if (Value != Held)
+      NotifyPeer(TPeerChange::Text);
     return;
-  FText = Value;
+  }
+  FText = std::move(Held);
   NotifyPeer(TPeerChange::Text);
   TextChanged();
 }

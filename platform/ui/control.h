@@ -85,7 +85,8 @@ public:
   const std::string& Caption() const { return FText; }
   void SetCaption(const std::string& Value) { SetText(Value); }
   const std::string& Text() const { return FText; }
-  // A text different from the current one is stored, shown and announced (TextChanged).
+  // A text different from the current one is stored in the control's form of it (HeldText),
+  // shown and announced (TextChanged).
   void SetText(const std::string& Value);
 
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -108,6 +109,9 @@ protected:
     if (FPeer)
       FPeer->Changed({What, Index, Col});
   }
+  // The form in which the control holds a text it is given; the text itself unless a control
+  // class says otherwise.
+  virtual std::string HeldText(const std::string& Value) const { return Value; }
   // After the text changed: an edit fires OnChange here.
   virtual void TextChanged() {}
   // After the font changed, or the parent's that it shows: the peer hears of it, and so do the

@@ -32,8 +32,12 @@ const TClassInfo& TItemStrings::StaticClassInfo() {
   return Info;
 }
 
-TItemStrings::TItemStrings(std::function<void(const TPeerNotice&)> Changed)
-    : FChanged(std::move(Changed)) {}
+TItemStrings::TItemStrings(std::function<void(const TPeerNotice&)> Changed, THeldForm HeldForm)
+    : FChanged(std::move(Changed)), FHeldForm(HeldForm) {}
+
+std::string TItemStrings::Held(std::string Text) const {
+  return FHeldForm ? FHeldForm(Text) : std::move(Text);
+}
 
 void TItemStrings::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count())
@@ -57,9 +61,10 @@ const std::string& TItemStrings::Strings(int Index) const {
 void TItemStrings::SetStrings(int Index, const std::string& Text) {
   CheckIndex(Index);
   std::string& Item = FItems[static_cast<std::size_t>(Index)].Text;
-  if (Item == Text)
+  std::string HeldText = Held(Text);
+  if (Item == HeldText)
     return;
-  Item = Text;
+  Item = std::move(HeldText);
   Announce(TPeerChange::ItemChanged, Index);
 }
 
@@ -78,6 +83,7 @@ void TItemStrings::SetObjects(int Index, TObject* Object) {
 }
 
 int TItemStrings::AddObject(std::string Text, TObject* Object) {
+  Text = Held(std::move(Text));
   if (!FSorted) {
     const int Index = Count();
     FItems.push_back({std::move(Text), Object});
@@ -99,7 +105,7 @@ void TItemStrings::InsertObject(int Index, std::string Text, TObject* Object) {
     throw EListError(SSortedListError);
   if (Index < 0 || Index > Count())
     throw EListError(Format(classes_messages::SListIndexError, {Index}));
-  FItems.insert(FItems.begin() + Index, {std::move(Text), Object});
+  FItems.insert(FItems.begin() + Index, {Held(std::move(Text)), Object});
   Announce(TPeerChange::ItemInserted, Index);
 }
 
@@ -127,7 +133,7 @@ void TItemStrings::Assign(TPersistent* Source) {
   std::vector<TItem> Items;
   Items.reserve(static_cast<std::size_t>(From.Count()));
   for (int I = 0; I < From.Count(); ++I)
-    Items.push_back({From.Strings(I), From.Objects(I)});
+    Items.push_back({Held(From.Strings(I)), From.Objects(I)});
   FItems = std::move(Items);
   if (FSorted)
     std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) {
@@ -136,7 +142,9 @@ void TItemStrings::Assign(TPersistent* Source) {
   Announce(TPeerChange::ItemsReset, -1);
 }
 
-void TItemStrings::BeginUpdate() { ++FUpdateCount; }
+void TItemStrings::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TItemStrings::EndUpdate() {
   if (FUpdateCount == 0)
@@ -153,9 +161,8 @@ void TItemStrings::SetSorted(bool Value) {
   FSorted = Value;
   if (!FSorted)
     return;
-  std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) {
-    return LessIgnoringCase(A.Text, B.Text);
-  });
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [](const TItem& A, const TItem& B) { return LessIgnoringCase(A.Text, B.Text); });
   Announce(TPeerChange::ItemsReset, -1);
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -15,8 +16,13 @@ namespace velmora {
 class TItemStrings : public TStrings {
   VELMORA_CLASS(TItemStrings)
 public:
-  // Changed gets ItemInserted, ItemDeleted, ItemChanged or ItemsReset notices.
-  explicit TItemStrings(std::function<void(const TPeerNotice&)> Changed);
+  // The form in which the list holds a text it is given.
+  using THeldForm = std::string (*)(std::string_view Text);
+
+  // Changed gets ItemInserted, ItemDeleted, ItemChanged or ItemsReset notices. With a HeldForm
+  // every text the list takes is held in that form; without one, as it is given.
+  explicit TItemStrings(std::function<void(const TPeerNotice&)> Changed,
+                        THeldForm HeldForm = nullptr);
 
   int Count() const override { return static_cast<int>(FItems.size()); }
   const std::string& Strings(int Index) const override;
@@ -46,10 +52,12 @@ private:
     TObject* Object = nullptr;
   };
   void CheckIndex(int Index) const;
+  std::string Held(std::string Text) const;
   void Announce(TPeerChange What, int Index);
 
   std::vector<TItem> FItems;
   std::function<void(const TPeerNotice&)> FChanged;
+  THeldForm FHeldForm;
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;
   bool FSorted = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/standard_controls.h"
 
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
@@ -142,6 +143,10 @@ void TEdit::SetImeMode(TImeMode Value) {
   NotifyPeer(TPeerChange::Settings);
 }
 
+std::string TEdit::HeldText(const std::string& Value) const {
+  return Cp932ReadBackForm(Value);
+}
+
 void TEdit::TextChanged() {
   if (!Loading())
     DispatchEvent(FOnChange, this);
@@ -173,7 +178,8 @@ const TClassInfo& TMemo::StaticClassInfo() {
 
 TMemo::TMemo(TComponent* Owner)
     : TWinControl(Owner),
-      FLines(std::make_unique<TItemStrings>([this](const TPeerNotice& N) { LinesChanged(N); })) {}
+      FLines(std::make_unique<TItemStrings>([this](const TPeerNotice& N) { LinesChanged(N); },
+                                            &Cp932ReadBackForm)) {}
 
 void TMemo::LinesChanged(const TPeerNotice& Notice) {
   NotifyPeer(Notice.What, Notice.Index);

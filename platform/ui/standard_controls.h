@@ -55,7 +55,9 @@ enum class TImeMode {
 };
 template <> struct TTypeInfoOf<TImeMode> { static const TTypeInfo* Get(); };
 
-// A one-line edit. Every change of its text, by the program or the user, fires OnChange.
+// A one-line edit. Every change of its text, by the program or the user, fires OnChange. It holds
+// its text as the data files will give it back (Cp932ReadBackForm), so what it shows is what a
+// save and a restart show.
 class TEdit : public TWinControl {
   VELMORA_CLASS(TEdit)
 public:
@@ -69,6 +71,7 @@ public:
   void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
 
 protected:
+  std::string HeldText(const std::string& Value) const override;
   void TextChanged() override;
 
 private:
@@ -80,7 +83,7 @@ private:
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 template <> struct TTypeInfoOf<TScrollStyle> { static const TTypeInfo* Get(); };
 
-// A multi-line edit; its text is its Lines.
+// A multi-line edit; its text is its Lines, held as the data files will give them back.
 class TMemo : public TWinControl {
   VELMORA_CLASS(TMemo)
 public:

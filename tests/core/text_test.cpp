@@ -97,11 +97,97 @@ INSTANTIATE_TEST_SUITE_P(
                     UnencodableCase{"Hangul", "한"}, UnencodableCase{"TruncatedUtf8", "星\xE6\x98"},
                     UnencodableCase{"SurrogateOutsideTheEscapes", "\xED\xA0\x80"},
                     UnencodableCase{"OverlongSequence", "\xE0\x81\x81"},
+                    // Written as the bytes of the backslash and the tilde, they would come back
+                    // as those.
+                    UnencodableCase{"YenSign", "¥100"}, UnencodableCase{"Overline", "a‾"},
                     UnencodableCase{"StrayContinuationByte", "a\x80"},
                     // The C library's converter drops language tags without a word; they are
                     // text code page 932 cannot hold like any other.
                     UnencodableCase{"LanguageTag", "本\xF3\xA0\x81\x81"}),
     [](const testing::TestParamInfo<UnencodableCase>& Info) { return Info.param.Name; });
+
+// Characters code page 932 holds under another code point: written as that one's bytes, they
+// come back as that one.
+struct ReadBackCase {
+  const char* Name;
+  std::string Typed;
+  std::string ReadBack;
+  std::string Cp932;
+};
+
+class ReadBackForm : public testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(ReadBackForm, IsTheTextAWriteAndAReadGiveBack) {
+  const ReadBackCase& Case = GetParam();
+  EXPECT_EQ(Cp932ReadBackForm(Case.Typed), Case.ReadBack);
+  // Both forms are still written, so text from elsewhere keeps its bytes.
+  EXPECT_EQ(Utf8ToCp932(Case.Typed), Case.Cp932);
+  EXPECT_EQ(Utf8ToCp932(Case.ReadBack), Case.Cp932);
+  EXPECT_EQ(Cp932ToUtf8(Case.Cp932), Case.ReadBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, ReadBackForm,
+    testing::Values(ReadBackCase{"WaveDash", "1〜3", "1～3",
+                                 "1\x81\x60"
+                                 "3"},
+                    ReadBackCase{"MinusSign", "−5", "－5",
+                                 "\x81\x7C"
+                                 "5"},
+                    ReadBackCase{"EmDash", "—", "―", "\x81\x5C"},
+                    ReadBackCase{"DoubleVerticalLine", "‖", "∥", "\x81\x61"},
+                    ReadBackCase{"CentSign", "¢", "￠", "\x81\x91"},
+                    ReadBackCase{"PoundSign", "£", "￡", "\x81\x92"},
+                    ReadBackCase{"NotSign", "¬", "￢", "\x81\xCA"},
+                    ReadBackCase{"AmongOtherText", "Ab星〜あ", "Ab星～あ",
+                                 "Ab\x90\xAF\x81\x60\x82\xA0"},
+                    ReadBackCase{"AlreadyReadBack", "～", "～", "\x81\x60"},
+                    ReadBackCase{"HalfWidthKatakana", "ﾘｽﾄ", "ﾘｽﾄ", "\xD8\xBD\xC4"},
+                    ReadBackCase{"Escape", "\xED\xB2\x80", "\xED\xB2\x80", "\x80"},
+                    ReadBackCase{"BackslashAndTilde", "\\~", "\\~", "\\~"}),
+    [](const testing::TestParamInfo<ReadBackCase>& Info) { return Info.param.Name; });
+
+TEST(Text, ReadBackFormLeavesWhatCannotBeWrittenForTheWriteToRefuse) {
+  for (const std::string Text : {"¥100", "a‾", "本😀", "星\xE6\x98", "a\x80", "\xED\xA0\x80"}) {
+    EXPECT_EQ(Cp932ReadBackForm(Text), Text);
+    EXPECT_THROW(Utf8ToCp932(Text), EEncodingError) << Text;
+  }
+}
+
+std::string Utf8Of(char32_t CodePoint) {
+  std::string Text;
+  if (CodePoint < 0x80) {
+    Text += static_cast<char>(CodePoint);
+  } else if (CodePoint < 0x800) {
+    Text += static_cast<char>(0xC0 | (CodePoint >> 6));
+    Text += static_cast<char>(0x80 | (CodePoint & 0x3F));
+  } else {
+    Text += static_cast<char>(0xE0 | (CodePoint >> 12));
+    Text += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+    Text += static_cast<char>(0x80 | (CodePoint & 0x3F));
+  }
+  return Text;
+}
+
+// Over the whole BMP: whatever the write takes, its read-back form is written to the same bytes
+// and is what reading them gives, so no text changes between memory and a restart.
+TEST(Text, EveryWritableCharacterInItsReadBackFormComesBackUnchanged) {
+  for (char32_t CodePoint = 1; CodePoint <= 0xFFFF; ++CodePoint) {
+    if (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)
+      continue;
+    const std::string Text = Utf8Of(CodePoint);
+    std::string Bytes;
+    try {
+      Bytes = Utf8ToCp932(Text);
+    } catch (const EEncodingError&) {
+      EXPECT_EQ(Cp932ReadBackForm(Text), Text) << std::hex << static_cast<unsigned>(CodePoint);
+      continue;
+    }
+    const std::string ReadBack = Cp932ReadBackForm(Text);
+    EXPECT_EQ(Cp932ToUtf8(Bytes), ReadBack) << std::hex << static_cast<unsigned>(CodePoint);
+    EXPECT_EQ(Utf8ToCp932(ReadBack), Bytes) << std::hex << static_cast<unsigned>(CodePoint);
+  }
+}
 
 TEST(Text, UpperCaseAsciiLeavesOtherBytesAlone) {
   EXPECT_EQ(UpperCaseAscii("tBook_1z星ｱ"), "TBOOK_1Z星ｱ");
@@ -139,12 +225,27 @@ TEST(Text, ValidIdentifiers) {
   struct Case {
     std::string_view Text;
     bool Valid;
-  } Cases[] = {{"N0123ABCDEF", true}, {"_x", true},   {"a1_", true}, {"", false},   {"1abc", false},
-               {"a b", false},        {"a.b", false}, {"星", false}, {"a-b", false},
-               // The neighbours of the letter and digit ranges, and a bad byte at a long name's end.
-               {"Z", true},           {"a@", false},  {"a[", false}, {"a`", false},
-               {"a{", false},         {"a/", false},  {"a:", false}, {"a\x7f", false},
-               {std::string_view("a\0b", 3), false}, {"N0123456789ABCDEF0123456789ABCDE\xff", false}};
+  } Cases[] = {
+      {"N0123ABCDEF", true},
+      {"_x", true},
+      {"a1_", true},
+      {"", false},
+      {"1abc", false},
+      {"a b", false},
+      {"a.b", false},
+      {"星", false},
+      {"a-b", false},
+      // The neighbours of the letter and digit ranges, and a bad byte at a long name's end.
+      {"Z", true},
+      {"a@", false},
+      {"a[", false},
+      {"a`", false},
+      {"a{", false},
+      {"a/", false},
+      {"a:", false},
+      {"a\x7f", false},
+      {std::string_view("a\0b", 3), false},
+      {"N0123456789ABCDEF0123456789ABCDE\xff", false}};
   for (const Case& C : Cases)
     EXPECT_EQ(IsValidIdent(C.Text), C.Valid) << C.Text;
 }
