@@ -1,5 +1,6 @@
 #include "framework/DataCmpo.h"
 
+#include "framework/ReaderWarnings.h"
 #include "framework/ReferenceGuard.h"
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
@@ -64,11 +65,15 @@ const TPropInfo* TDataComponent::FindReferenceProp(TComponent* C) {
 }
 
 void TDataComponent::ReaderError(TReader&, const std::string& Message, bool& Handled) {
-  if (!SilentReaderErrors) {
-    Desktop().MessageBeep(TBeepKind::Exclamation);
-    Desktop().MessageDlg(Message, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
-  }
   Handled = true;
+  if (SilentReaderErrors)
+    return;
+  if (const TReaderWarningSink* Sink = CurrentReaderWarningSink()) {
+    (*Sink)(Message);
+    return;
+  }
+  Desktop().MessageBeep(TBeepKind::Exclamation);
+  Desktop().MessageDlg(ShownStoredText(Message), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
 }
 
 // The owner's rule for Prop. A component without an owner (the library root) has no rules, so

@@ -51,7 +51,8 @@ public:
   const TPropInfo* FindReferenceProp(TComponent* C);
 
   // The reader's error handler while this component is read: warns (unless
-  // SilentReaderErrors) and always marks the error handled.
+  // SilentReaderErrors), to the gathering reader-warning scope when there is one, and always
+  // marks the error handled.
   virtual void ReaderError(TReader& Reader, const std::string& Message, bool& Handled);
   virtual TRestrictionType GetRestriction(TComponent* C);
   // Registers that this component now refers to C (the property already holds C).

@@ -77,7 +77,7 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
 }
 
 void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
-                       std::vector<std::string>& Written) {
+                       const TCabinetFileSkip& Skip, std::vector<std::string>& Written) {
   CheckDistinctCabinetFiles(StackRoom);
   const TFolder Folder(Directory);
   // A few files are on their way to the disk while the next ones are written; they are put in
@@ -101,6 +101,8 @@ void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom
   try {
     for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
       TCabinet* Cabinet = CabinetAt(StackRoom, I);
+      if (Skip && Skip(*Cabinet))
+        continue;
       std::string FileName = CabinetFileName(Directory, *Cabinet);
       if (Underway.size() == FilesUnderway)
         CommitOldest();

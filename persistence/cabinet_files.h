@@ -3,6 +3,7 @@
 // The cabinet files of a library directory: which files the start-up reads as cabinets, and
 // which file each cabinet is saved to.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,14 @@ std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabine
 // cabinets of the stack room would be saved to file names that are equal ignoring case.
 void CheckDistinctCabinetFiles(const TStackRoom& StackRoom);
 
+// Answers whether the save passes a cabinet over, asked before its file is named.
+using TCabinetFileSkip = std::function<bool(const TCabinet& Cabinet)>;
+
 // Writes every cabinet of the stack room to its file in Directory, in order, after checking
-// that no two share a file; stops at the first cabinet that cannot be written, the ones before
-// it written. Written gets the name of each file once it is in place, also when a later cabinet
-// fails.
+// that no two share a file, passing over the cabinets that Skip (when given) answers true for;
+// stops at the first cabinet that cannot be written, the ones before it written. Written gets
+// the name of each file once it is in place, also when a later cabinet fails.
 void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
-                       std::vector<std::string>& Written);
+                       const TCabinetFileSkip& Skip, std::vector<std::string>& Written);
 
 } // namespace velmora

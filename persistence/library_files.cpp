@@ -1,9 +1,11 @@
 #include "persistence/library_files.h"
 
+#include "framework/ReaderWarnings.h"
 #include "library/Velmora1.h"
 #include "persistence/cabinet_files.h"
 #include "persistence/paths.h"
 #include "platform/core/files.h"
+#include "platform/core/format.h"
 #include "platform/core/heap.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/read_ahead.h"
@@ -26,7 +28,19 @@ std::uintmax_t TotalFileBytes(const std::vector<std::string>& Paths) {
   return Total;
 }
 
+// Whether anything stands at Path: a file of any kind, a folder, or something that cannot be
+// looked at (which its read then reports).
+bool IsAnythingAt(const std::string& Path) {
+  std::error_code Error;
+  const std::filesystem::file_status Status = std::filesystem::status(Path, Error);
+  return Status.type() != std::filesystem::file_type::not_found;
+}
+
 } // namespace
+
+ELoadError::ELoadError(std::string FilePath, std::string Reason)
+    : Exception(Format("ﾌｧｲﾙ %s の読み込み中のｴﾗｰ: %s", {FilePath, ShownStoredText(Reason)})),
+      FFilePath(std::move(FilePath)), FReason(std::move(Reason)) {}
 
 TLibraryFiles::TLibraryFiles(std::string Directory) : FDirectory(std::move(Directory)) {}
 
@@ -49,30 +63,71 @@ void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListC
     HoldFolder();
   FFreshStartDone = false;
   FCabinetFilesRead.clear();
+  FFilesNotReadWhole.clear();
+  FCabinetFilesUnlisted = false;
+  FPartlyReadCabinet = {};
   LibraryRoot = new TVelmora(nullptr);
-  ReadRootFile(FreshStart);
-  const std::vector<std::string> CabinetFiles =
-      ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
-  // The cabinet files, then the visitor and the lending file, made ready ahead of their reads.
-  std::vector<std::string> Paths;
-  for (const std::string& FileName : CabinetFiles)
-    Paths.push_back(PathOf(FileName));
-  const std::size_t VisitorListIndex = Paths.size();
-  Paths.push_back(PathOf(VisitorListFileName));
-  const std::size_t LendInfoListIndex = Paths.size();
-  Paths.push_back(PathOf(LendInfoListFileName));
-  // The library takes about twice its files' bytes in memory.
-  const THeapPrefault Prefault(2 * TotalFileBytes(Paths));
-  TDataFilesAhead Ahead(std::move(Paths));
-  ReadCabinetFiles(CabinetFiles, Ahead);
-  ReadListFile(VisitorListFileName, LibraryRoot->VisitorList(), Ahead, VisitorListIndex);
-  ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList(), Ahead, LendInfoListIndex);
+  TLoadStep Step = TLoadStep::RootFile;
+  std::vector<std::string> CabinetFiles;
+  try {
+    ReadRootFile(FreshStart);
+    Step = TLoadStep::CabinetListing;
+    CabinetFiles = ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
+    Step = TLoadStep::CabinetFiles;
+    // The cabinet files, then the visitor and the lending file, made ready ahead of their reads.
+    std::vector<std::string> Paths;
+    for (const std::string& FileName : CabinetFiles)
+      Paths.push_back(PathOf(FileName));
+    const std::size_t VisitorListIndex = Paths.size();
+    Paths.push_back(PathOf(VisitorListFileName));
+    const std::size_t LendInfoListIndex = Paths.size();
+    Paths.push_back(PathOf(LendInfoListFileName));
+    // The library takes about twice its files' bytes in memory.
+    const THeapPrefault Prefault(2 * TotalFileBytes(Paths));
+    TDataFilesAhead Ahead(std::move(Paths));
+    ReadCabinetFiles(CabinetFiles, Ahead);
+    Step = TLoadStep::VisitorFile;
+    ReadListFile(VisitorListFileName, LibraryRoot->VisitorList(), Ahead, VisitorListIndex);
+    Step = TLoadStep::LendInfoFile;
+    ReadListFile(LendInfoListFileName, LibraryRoot->LendInfoList(), Ahead, LendInfoListIndex);
+  } catch (...) {
+    KeepFilesNotReadWhole(Step, std::move(CabinetFiles), ListCabinets);
+    throw;
+  }
+}
+
+void TLibraryFiles::KeepFilesNotReadWhole(TLoadStep Step, std::vector<std::string> CabinetFiles,
+                                          const TCabinetFileLister& ListCabinets) {
+  auto KeepIfThere = [this](const std::string& FileName) {
+    if (IsAnythingAt(PathOf(FileName)))
+      FFilesNotReadWhole.push_back(FileName);
+  };
+  if (Step == TLoadStep::RootFile)
+    FFilesNotReadWhole.push_back(RootFileName);
+  if (Step == TLoadStep::RootFile || Step == TLoadStep::CabinetListing) {
+    try {
+      CabinetFiles = ListCabinets ? ListCabinets(FDirectory) : ListCabinetFiles(FDirectory);
+    } catch (const Exception&) {
+      FCabinetFilesUnlisted = true;
+    }
+  }
+  if (Step <= TLoadStep::CabinetFiles)
+    for (std::size_t I = FCabinetFilesRead.size(); I < CabinetFiles.size(); ++I)
+      FFilesNotReadWhole.push_back(CabinetFiles[I]);
+  if (Step == TLoadStep::VisitorFile)
+    FFilesNotReadWhole.push_back(VisitorListFileName);
+  else if (Step < TLoadStep::VisitorFile)
+    KeepIfThere(VisitorListFileName);
+  if (Step == TLoadStep::LendInfoFile)
+    FFilesNotReadWhole.push_back(LendInfoListFileName);
+  else
+    KeepIfThere(LendInfoListFileName);
 }
 
 void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
   TVelmora* Root = LibraryRoot;
   std::string Path = PathOf(RootFileName);
-  if (!FileExists(Path)) {
+  if (!IsAnythingAt(Path)) {
     FFreshStartDone = true;
     Root->SetName("Velmora1");
     Root->StackRoom()->SetName("StackRoom");
@@ -95,8 +150,7 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
       Root->SetVisitorList(MadeVisitorList);
   };
   try {
-    Reading(RootFileName);
-    ReadDataFile(Path, Root);
+    ReadFile(RootFileName, [&] { ReadDataFile(Path, Root); });
   } catch (...) {
     KeepListsSet();
     throw;
@@ -109,8 +163,12 @@ void TLibraryFiles::ReadCabinetFiles(const std::vector<std::string>& FileNames,
   for (std::size_t I = 0; I < FileNames.size(); ++I) {
     const std::string& FileName = FileNames[I];
     TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-    Reading(FileName);
-    Ahead.Read(I, Cabinet);
+    try {
+      ReadFile(FileName, [&] { Ahead.Read(I, Cabinet); });
+    } catch (...) {
+      FPartlyReadCabinet = {FileName, Cabinet->Name()};
+      throw;
+    }
     FCabinetFilesKnown.insert(FileName);
     FCabinetFilesRead.push_back({FileName, Cabinet->Name()});
   }
@@ -118,10 +176,29 @@ void TLibraryFiles::ReadCabinetFiles(const std::vector<std::string>& FileNames,
 
 void TLibraryFiles::ReadListFile(const std::string& FileName, TCollectionModule* List,
                                  TDataFilesAhead& Ahead, std::size_t Index) {
-  if (FileExists(PathOf(FileName))) {
-    Reading(FileName);
-    Ahead.Read(Index, List);
+  if (IsAnythingAt(PathOf(FileName)))
+    ReadFile(FileName, [&] { Ahead.Read(Index, List); });
+}
+
+void TLibraryFiles::ReadFile(const std::string& FileName, const std::function<void()>& Read) {
+  Reading(FileName);
+  const std::string Path = PathOf(FileName);
+  TReaderWarningDigest Warnings;
+  TReaderWarningScope Gathering([&](const std::string& Text) {
+    if (FOnReadWarning)
+      FOnReadWarning(FileName, Text);
+    else
+      Warnings.Add(Text);
+  });
+  try {
+    Read();
+  } catch (const Exception& Error) {
+    Warnings.Show(Path);
+    if (Error.Message().find(Path) != std::string::npos)
+      throw;
+    throw ELoadError(Path, Error.Message());
   }
+  Warnings.Show(Path);
 }
 
 void TLibraryFiles::Reading(const std::string& FileName) const {
@@ -137,15 +214,52 @@ void TLibraryFiles::SaveStackRoom() {
       FileNames.push_back(Cabinet->CabinetName() + ".CBT");
   HoldFolderForSave(FileNames);
   std::vector<std::string> Written;
+  std::vector<std::string> Refused;
+  auto Skip = [&](const TCabinet& Cabinet) {
+    // What was read of a broken file stands for that file, whatever it is named now.
+    if (!FPartlyReadCabinet.FileName.empty() &&
+        Cabinet.Name() == FPartlyReadCabinet.CabinetComponentName) {
+      Refused.push_back(FPartlyReadCabinet.FileName);
+      return true;
+    }
+    const std::string FileName = Cabinet.CabinetName() + ".CBT";
+    const bool Unread = WasNotReadWhole(FileName) ||
+                        (FCabinetFilesUnlisted && !FCabinetFilesKnown.contains(FileName) &&
+                         IsAnythingAt(PathOf(FileName)));
+    if (Unread)
+      Refused.push_back(FileName);
+    return Unread;
+  };
   try {
-    WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Written);
+    WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Skip, Written);
   } catch (...) {
     // What a failed save put in place is this run's too: a later save may have to remove it.
     FCabinetFilesKnown.insert(Written.begin(), Written.end());
     throw;
   }
   FCabinetFilesKnown.insert(Written.begin(), Written.end());
-  RemoveFormerCabinetFiles(Written);
+  if (Refused.empty()) {
+    RemoveFormerCabinetFiles(Written);
+    return;
+  }
+  // A cabinet passed over may be one renamed from a file read whole: its former file stays.
+  std::string Text;
+  for (const std::string& FileName : Refused)
+    Text += (Text.empty() ? "" : "\n") + RefusalText(FileName);
+  throw ESaveRefused(Text);
+}
+
+bool TLibraryFiles::WasNotReadWhole(const std::string& FileName) const {
+  return std::any_of(FFilesNotReadWhole.begin(), FFilesNotReadWhole.end(),
+                     [&](const std::string& Unread) {
+                       std::error_code Error;
+                       return Unread == FileName ||
+                              std::filesystem::equivalent(PathOf(Unread), PathOf(FileName), Error);
+                     });
+}
+
+std::string TLibraryFiles::RefusalText(const std::string& FileName) const {
+  return Format("ﾌｧｲﾙ %s は起動時に読み込めなかったため保存しません", {PathOf(FileName)});
 }
 
 void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Written) {
@@ -170,11 +284,15 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Wri
 }
 
 void TLibraryFiles::SaveVisitorList() {
+  if (WasNotReadWhole(VisitorListFileName))
+    throw ESaveRefused(RefusalText(VisitorListFileName));
   HoldFolderForSave({VisitorListFileName});
   WriteDataFile(PathOf(VisitorListFileName), LibraryRoot->VisitorList());
 }
 
 void TLibraryFiles::SaveLendInfoList() {
+  if (WasNotReadWhole(LendInfoListFileName))
+    throw ESaveRefused(RefusalText(LendInfoListFileName));
   HoldFolderForSave({LendInfoListFileName});
   WriteDataFile(PathOf(LendInfoListFileName), LibraryRoot->LendInfoList());
 }

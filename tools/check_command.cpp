@@ -16,37 +16,36 @@ namespace velmora {
 
 TInspectedLibrary::TInspectedLibrary(const std::string& Directory, TFolderUse Use)
     : FFiles(Directory) {
+  // Nothing of the load reaches a screen: whatever it would show is recorded and dropped.
   TRecordingDesktop Recorder;
   TDesktopScope Scope(Recorder);
   std::string Reading;
-  std::size_t Recorded = 0;
-  // The warnings recorded so far came while the file read until now was being read.
-  auto TakeWarnings = [&] {
-    const auto& Entries = Recorder.Entries();
-    for (; Recorded < Entries.size(); ++Recorded)
-      if (Entries[Recorded].What == TRecordingDesktop::Kind::Dialog &&
-          Entries[Recorded].DialogType == TMsgDlgType::mtWarning)
-        FWarnings.push_back({Reading, Entries[Recorded].Text});
+  auto StopListening = [this] {
+    FFiles.SetOnReading(nullptr);
+    FFiles.SetOnReadWarning(nullptr);
   };
-  FFiles.SetOnReading([&](const std::string& FileName) {
-    TakeWarnings();
-    Reading = FileName;
+  FFiles.SetOnReading([&](const std::string& FileName) { Reading = FileName; });
+  FFiles.SetOnReadWarning([this](const std::string& FileName, const std::string& Text) {
+    FWarnings.push_back({FileName, Text});
   });
   try {
     if (Use == TFolderUse::Held)
       FFiles.HoldFolder();
     FFiles.Load(TFreshStart::InMemoryOnly);
+  } catch (const ELoadError& Error) {
+    FreeLibraryRoot();
+    StopListening();
+    throw EInspectionError(Reading, Error.Reason());
   } catch (const Exception& Error) {
     FreeLibraryRoot();
-    FFiles.SetOnReading(nullptr);
+    StopListening();
     throw EInspectionError(Reading, Error.Message());
   } catch (...) {
     FreeLibraryRoot();
-    FFiles.SetOnReading(nullptr);
+    StopListening();
     throw;
   }
-  FFiles.SetOnReading(nullptr);
-  TakeWarnings();
+  StopListening();
 }
 
 std::string InspectionErrorText(const std::string& Directory, const EInspectionError& Error) {

@@ -159,8 +159,11 @@ TEST_F(LibraryFilesTest, AFailingFileEndsTheStartUpAndKeepsWhatWasRead) {
   try {
     Files->Load();
     FAIL() << "the broken cabinet file was read";
-  } catch (const Exception& Error) {
-    EXPECT_EQ(Error.Message(), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+  } catch (const ELoadError& Error) {
+    const std::string Path = (Directory / "Mysteries.CBT").string();
+    EXPECT_EQ(Error.Message(), "ﾌｧｲﾙ " + Path + " の読み込み中のｴﾗｰ: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+    EXPECT_EQ(Error.FilePath(), Path);
+    EXPECT_EQ(Error.Reason(), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
   }
   ASSERT_NE(LibraryRoot, nullptr);
   // Mysteries.CBT comes before Novels.CBT: the cabinet made for it stays, nothing after it is read.
@@ -359,9 +362,10 @@ TEST_F(LibraryFilesTest, ACabinetFileReadsOnlyBooks) {
   EXPECT_TRUE(Read->Components(0)->Is<TBook>());
   const std::string Into = " に読み込めません";
   EXPECT_EQ(Recorder.Texts(TRecordingDesktop::Kind::Dialog),
-            (std::vector<std::string>{"ｸﾗｽ TVisitor は " + Read->Name() + Into,
-                                      "ｸﾗｽ TLendInfo は " + Read->Name() + Into,
-                                      "ｸﾗｽ TCabinet は " + Read->Name() + Into}));
+            std::vector<std::string>{"ﾌｧｲﾙ " + (Directory / "Mixed.CBT").string() +
+                                     " の読み込み中の警告 3 件:\nｸﾗｽ TVisitor は " + Read->Name() +
+                                     Into + "\nｸﾗｽ TLendInfo は " + Read->Name() + Into +
+                                     "\nｸﾗｽ TCabinet は " + Read->Name() + Into});
 }
 
 TEST_F(LibraryFilesTest, ACabinetFileOverTheLendingFileGivesWarningsAndNoRecords) {

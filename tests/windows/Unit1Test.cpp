@@ -148,14 +148,15 @@ TEST_F(Unit1Test, ABrokenCabinetFileEndsTheLoadWithOneErrorBoxAndTheWindowOpens)
     // The explorer goes on showing the main window's components.
     EXPECT_EQ(Form.ObjInspect1->InspectForm()->Root(), &Form);
   });
-  EXPECT_EQ(Desk.Texts(TKind::Error), std::vector<std::string>{"不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"});
+  EXPECT_EQ(Desk.Texts(TKind::Error),
+            std::vector<std::string>{"ﾌｧｲﾙ " + (Folder / "B.CBT").string() +
+                                     " の読み込み中のｴﾗｰ: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"});
   EXPECT_EQ(Desk.Entries().size(), 1u);
   EXPECT_EQ(LibraryRoot, nullptr);
   EXPECT_EQ(Contents(), Before);
 }
 
-TEST_F(Unit1Test, ARootFileThatCannotBeCreatedIsReportedAndTheWindowOpens) {
-  // A folder in the root file's place: there is no root file, and none can be written.
+TEST_F(Unit1Test, AFolderInTheRootFilesPlaceIsReportedNotTakenForANewLibrary) {
   fs::create_directory(Folder / "Velmora.DFM");
   RunProgram([this](TForm1& Form) {
     EXPECT_TRUE(Desk.IsShown(Form));
@@ -163,7 +164,7 @@ TEST_F(Unit1Test, ARootFileThatCannotBeCreatedIsReportedAndTheWindowOpens) {
   });
   EXPECT_EQ(
       Desk.Texts(TKind::Error),
-      std::vector<std::string>{"ﾌｧｲﾙ " + (Folder / "Velmora.DFM").string() + " を作成できません"});
+      std::vector<std::string>{"ﾌｧｲﾙ " + (Folder / "Velmora.DFM").string() + " は開けません"});
   EXPECT_EQ(Desk.Entries().size(), 1u);
   EXPECT_EQ(LibraryRoot, nullptr);
 }

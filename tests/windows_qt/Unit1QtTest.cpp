@@ -142,7 +142,8 @@ TEST_F(Unit1OnScreen, ABrokenCabinetFileShowsOneErrorBoxTitledVelmoraAndTheMainW
   TForm1* Form = Application->CreateForm<TForm1>();
   EXPECT_EQ(Boxes, 1);
   EXPECT_EQ(Title, "Velmora");
-  EXPECT_EQ(Text, "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
+  EXPECT_EQ(Text, QString::fromStdString("ﾌｧｲﾙ " + (Folder / "A.CBT").string() +
+                                         " の読み込み中のｴﾗｰ: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"));
 
   bool Shown = false;
   WhenReady(
