@@ -2,6 +2,7 @@
 
 #include "ObjectExplorer.form.h"
 #include "explorer/PropertyListing.h"
+#include "library/Velmora1.h"
 #include "platform/classes/registry.h"
 #include "platform/ui/application.h"
 #include "platform/ui/list_controls.h"
@@ -34,6 +35,18 @@ public:
 private:
   TItemStrings& FItems;
 };
+
+// One of the three lists a library root works through: every window and every save reaches the
+// stack room, the visitor list and the lending list through the root, so none may go while the
+// root stays. The lists a root no longer refers to (those its constructor made before its file
+// was read) are no such list.
+bool IsListOfALibraryRoot(const TComponent* C) {
+  const TComponent* Owner = C->Owner();
+  if (!Owner || !Owner->Is<TVelmora>())
+    return false;
+  const auto* Root = static_cast<const TVelmora*>(Owner);
+  return C == Root->StackRoom() || C == Root->VisitorList() || C == Root->LendInfoList();
+}
 
 } // namespace
 
@@ -230,7 +243,7 @@ void TInspectForm::DeleteClick(TObject*) {
 }
 
 bool TInspectForm::IsProtected(const TComponent* C) const {
-  if (C == FRoot || C->Owner() == this)
+  if (C == FRoot || C->Owner() == this || IsListOfALibraryRoot(C))
     return true;
   // The window itself, or a component that owns it and would take it along.
   for (const TComponent* Holder = this; Holder; Holder = Holder->Owner())

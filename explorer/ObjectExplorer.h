@@ -101,7 +101,7 @@ private:
   // A watched component is being freed: the window lets go of it.
   void ComponentFreed(TComponent* Freed);
   // Whether Delete must leave C alone: the root, the window itself, a component of the window,
-  // or one that owns the window.
+  // one that owns the window, or one of the lists a library root works through.
   bool IsProtected(const TComponent* C) const;
 
   bool FUpdating = false;

@@ -12,6 +12,8 @@
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
 
+#include <cstdlib>
+
 namespace velmora {
 
 const TClassInfo& TForm1::StaticClassInfo() {
@@ -41,9 +43,23 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate(TObject*) {
   FFiles = std::make_unique<TLibraryFiles>(ExtractFilePath(Application->ExeName()));
   SetProgramFiles(FFiles.get());
+  if (!HoldLibraryFolder())
+    return;
   FFiles->Load(TFreshStart::WriteRootFile,
                [this](const std::string& Directory) { return FileListBoxCabinetFiles(Directory); });
   ObjInspect1->SetRoot(LibraryRoot);
+}
+
+bool TForm1::HoldLibraryFolder() {
+  try {
+    FFiles->HoldFolder();
+    return true;
+  } catch (const Exception& E) {
+    Application->HandleException(E);
+    Application->SetExitCode(EXIT_FAILURE);
+    Application->EndProgram();
+    return false;
+  }
 }
 
 std::vector<std::string> TForm1::FileListBoxCabinetFiles(const std::string& Directory) {
@@ -76,8 +92,7 @@ void TForm1::ReturnBtnClick(TObject*) {
 }
 
 void TForm1::OpenWindow(std::string_view ClassName) {
-  // A start-up that failed before the library was made (its folder is in use by another
-  // program) leaves the windows nothing to work on.
+  // A start-up that ended before the library was made leaves the windows nothing to work on.
   if (!LibraryRoot)
     return;
   const TClass Class = GetClass(ClassName);

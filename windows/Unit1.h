@@ -44,6 +44,9 @@ public:
   void ReturnBtnClick(TObject* Sender);
 
 private:
+  // Holds the library's folder for this program. When it cannot (another program works on it),
+  // the error box shows and the program ends with a failure: there is nothing to work on.
+  bool HoldLibraryFolder();
   // Creates the window of that class owned by this one, shows it modally and frees it. A class
   // that is not registered (its unit is not in the program) opens nothing, and without a
   // library no window opens.

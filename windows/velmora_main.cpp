@@ -9,7 +9,6 @@
 #include "windows/program_units.h"
 
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -22,17 +21,16 @@ namespace {
 
 using namespace velmora;
 
-// A request to end (SIGTERM from a session's logout or a test, SIGINT from the terminal) closes
-// the main window as its close box does, so the library is freed and nothing is written. The
-// signal handler only writes a byte to a socket that the Qt loop watches. Requests are served
-// from the main loop on: one that comes while the start-up still shows a box waits for it.
+// A request to end (SIGTERM from a session's logout or a test, SIGINT from the terminal) ends the
+// program at any moment: the open boxes and windows close as their close boxes would, so the
+// library is freed and nothing is written. The signal handler only writes a byte to a socket
+// that every Qt loop watches, the main loop's and those of the modal windows and boxes alike.
 class TEndRequests {
 public:
-  TEndRequests() {
+  explicit TEndRequests(TQtDesktop& Desktop) : FDesktop(Desktop) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, Sockets) != 0)
       return;
     FNotifier = std::make_unique<QSocketNotifier>(Sockets[1], QSocketNotifier::Read);
-    FNotifier->setEnabled(false);
     QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { Arrived(); });
     struct sigaction Action = {};
     Action.sa_handler = &TEndRequests::Signalled;
@@ -52,12 +50,6 @@ public:
   TEndRequests(const TEndRequests&) = delete;
   TEndRequests& operator=(const TEndRequests&) = delete;
 
-  // Called with the main window made: the first loop to run after it is the main loop.
-  void ServeFromTheMainLoop() {
-    if (FNotifier)
-      QTimer::singleShot(0, FNotifier.get(), [this] { FNotifier->setEnabled(true); });
-  }
-
 private:
   static void Signalled(int) {
     const char Byte = 1;
@@ -66,10 +58,14 @@ private:
   void Arrived() {
     char Byte;
     [[maybe_unused]] ssize_t Read = ::read(Sockets[1], &Byte, 1);
-    if (TCustomForm* MainForm = Application->MainForm())
-      Application->Dispatch([MainForm] { MainForm->Close(); });
+    // Each loop returns once the loops opened inside it have, so all of them are told at once.
+    Application->Dispatch([this] {
+      Application->EndProgram();
+      FDesktop.CloseOpenBoxes();
+    });
   }
 
+  TQtDesktop& FDesktop;
   static inline int Sockets[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> FNotifier;
 };
@@ -84,14 +80,13 @@ int main(int, char** argv) {
     int QtArgc = 1;
     char* QtArgv[] = {argv[0], nullptr};
     TQtScreen Screen(QtArgc, QtArgv);
-    TEndRequests EndRequests;
+    TEndRequests EndRequests(Screen.Desktop());
 
     // Message boxes carry the default title, "Velmora", from the executable's name.
     Application->Initialize();
     Application->CreateForm<TForm1>();
-    EndRequests.ServeFromTheMainLoop();
     Application->Run();
   }
   FinalizeProgramUnits();
-  return 0;
+  return Application->ExitCode();
 }

@@ -45,8 +45,9 @@ QMessageBox::Icon IconOf(TMsgDlgType Kind) {
 
 // Runs a box over the window in front until a button is pressed; answers that button's result.
 // Esc and the close box press Cancel, or the only button; a box with several buttons and no
-// Cancel must be answered with one of them.
-TModalResult RunBox(const std::string& Text, QMessageBox::Icon Icon, TMsgDlgButtons Buttons) {
+// Cancel must be answered with one of them. The box is among OpenBoxes while it runs.
+TModalResult RunBox(std::vector<QMessageBox*>& OpenBoxes, const std::string& Text,
+                    QMessageBox::Icon Icon, TMsgDlgButtons Buttons) {
   QWidget* Front = QApplication::activeModalWidget();
   if (!Front)
     Front = QApplication::activeWindow();
@@ -77,6 +78,18 @@ TModalResult RunBox(const std::string& Text, QMessageBox::Icon Icon, TMsgDlgButt
   Box.setDefaultButton(Default);
   Box.setEscapeButton(Escape);
 
+  if (Application->Ending()) {
+    for (const auto& [Button, Result] : Pressable)
+      if (Button == Escape)
+        return Result;
+    return mrCancel;
+  }
+  OpenBoxes.push_back(&Box);
+  struct TBoxEnd {
+    std::vector<QMessageBox*>& Boxes;
+    QMessageBox* Box;
+    ~TBoxEnd() { std::erase(Boxes, Box); }
+  } End{OpenBoxes, &Box};
   Box.exec();
   for (const auto& [Button, Result] : Pressable)
     if (Box.clickedButton() == Button)
@@ -87,16 +100,23 @@ TModalResult RunBox(const std::string& Text, QMessageBox::Icon Icon, TMsgDlgButt
 } // namespace
 
 void TQtDesktop::ShowMessage(const std::string& Text) {
-  RunBox(Text, QMessageBox::NoIcon, {TMsgDlgBtn::mbOK});
+  RunBox(FOpenBoxes, Text, QMessageBox::NoIcon, {TMsgDlgBtn::mbOK});
 }
 
 TModalResult TQtDesktop::MessageDlg(const std::string& Text, TMsgDlgType Kind,
                                     TMsgDlgButtons Buttons) {
-  return RunBox(Text, IconOf(Kind), Buttons);
+  return RunBox(FOpenBoxes, Text, IconOf(Kind), Buttons);
 }
 
 void TQtDesktop::ShowError(const std::string& Text) {
-  RunBox(Text, QMessageBox::Critical, {TMsgDlgBtn::mbOK});
+  RunBox(FOpenBoxes, Text, QMessageBox::Critical, {TMsgDlgBtn::mbOK});
+}
+
+void TQtDesktop::CloseOpenBoxes() {
+  const std::vector<QMessageBox*> Open = FOpenBoxes;
+  for (auto Box = Open.rbegin(); Box != Open.rend(); ++Box)
+    if (!(*Box)->close())
+      (*Box)->reject();
 }
 
 void TQtDesktop::MessageBeep(TBeepKind) {

@@ -36,6 +36,11 @@ void TApplication::Initialize() {
     FExeName = Path.string();
 }
 
+void TApplication::BeginProgram() {
+  FEnding = false;
+  FExitCode = 0;
+}
+
 void TApplication::SetMainForm(TCustomForm* Form) {
   FMainForm = Form;
   Form->FreeNotification(this);
@@ -45,9 +50,11 @@ void TApplication::Run() {
   if (!FMainForm)
     return;
   FTerminated = false;
-  FMainForm->Show();
-  if (!FTerminated)
-    Screen().RunMainLoop(*FMainForm);
+  if (!FEnding) {
+    FMainForm->Show();
+    if (!FTerminated)
+      Screen().RunMainLoop(*FMainForm);
+  }
   FTerminated = true;
   DestroyComponents();
 }
@@ -57,6 +64,16 @@ void TApplication::Terminate() {
     return;
   FTerminated = true;
   Screen().EndMainLoop();
+}
+
+void TApplication::EndProgram() {
+  FEnding = true;
+  // Closing a form only ends its run; each run returns once the runs inside it have.
+  const std::vector<TCustomForm*> Modal = FModalForms;
+  for (auto Form = Modal.rbegin(); Form != Modal.rend(); ++Form)
+    (*Form)->Close();
+  if (FMainForm)
+    FMainForm->Close();
 }
 
 std::string TApplication::Title() const {
@@ -76,8 +93,10 @@ void TApplication::HandleException(const std::exception& E) {
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FMainForm)
+  if (Operation == TOperation::opRemove && AComponent == FMainForm) {
     FMainForm = nullptr;
+    FEnding = false;
+  }
 }
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -24,8 +25,11 @@ public:
   // Creates a form of class T owned by the application; the first form created is the main
   // form.
   template <class T> T* CreateForm() {
+    const bool MainFormToCome = !FMainForm;
+    if (MainFormToCome)
+      BeginProgram();
     T* Form = new T(this);
-    if (!FMainForm)
+    if (MainFormToCome)
       SetMainForm(Form);
     return Form;
   }
@@ -33,11 +37,22 @@ public:
 
   // Shows the main form and runs the screen's main loop until the main form closes, then frees
   // the forms the application owns (their OnDestroy runs) before it returns. Without a main
-  // form it returns at once.
+  // form it returns at once; while the program is ending the main loop does not begin.
   void Run();
   bool Terminated() const { return FTerminated; }
   // Ends the main loop; Close on the main form calls it.
   void Terminate();
+
+  // Ends the program whatever is open: the forms shown modally close as their close boxes
+  // would, innermost first, then the main form. A form shown modally from then on closes as it
+  // opens, and a main loop that has not begun does not begin. A request to end from outside (a
+  // logout) comes here, and so does a start-up that leaves the program nothing to work on.
+  void EndProgram();
+  // From EndProgram until the main form goes.
+  bool Ending() const { return FEnding; }
+  // The status the program ends with; 0 unless set since the main form was created.
+  int ExitCode() const { return FExitCode; }
+  void SetExitCode(int Value) { FExitCode = Value; }
 
   // The title of message boxes and of the program's task-bar entry. By default the executable's
   // file name up to its first dot, in lower case but for its first character ("velmora").
@@ -68,12 +83,20 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  friend class TCustomForm;
+
+  // A main form to come starts a run of the program: not ending, status 0.
+  void BeginProgram();
   void SetMainForm(TCustomForm* Form);
 
   TCustomForm* FMainForm = nullptr;
   std::string FTitle;
   std::string FExeName;
   bool FTerminated = false;
+  bool FEnding = false;
+  int FExitCode = 0;
+  // The forms running modally, innermost last; ShowModal keeps the list.
+  std::vector<TCustomForm*> FModalForms;
 };
 
 // The program's application object; it lives as long as the program.

@@ -11,6 +11,7 @@
 #include "platform/ui/ui_messages.h"
 
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -97,11 +98,13 @@ TModalResult TCustomForm::ShowModal() {
     throw EInvalidOperation(ui_messages::SShowModalTwice);
   FModalResult = mrNone;
   FModal = true;
+  Application->FModalForms.push_back(this);
   // The form leaves the screen however the run ends.
   struct TModalEnd {
     TCustomForm& Form;
     ~TModalEnd() {
       Form.FModal = false;
+      std::erase(Application->FModalForms, &Form);
       if (Form.Visible()) {
         Form.TControl::SetVisible(false);
         Screen().HideForm(Form);
@@ -113,6 +116,8 @@ TModalResult TCustomForm::ShowModal() {
   DispatchEvent(FOnShow, this);
   if (FModalResult == mrNone && Visible())
     FocusFirstControl();
+  if (FModalResult == mrNone && Application->Ending())
+    Close();
   if (FModalResult == mrNone)
     Screen().RunModal(*this);
   return FModalResult;

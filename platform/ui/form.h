@@ -81,8 +81,9 @@ public:
 
   // Shows the form modally and returns once its modal result is set (by a button with a modal
   // result, by SetModalResult, or by Close, which gives mrCancel): the form is then hidden and
-  // the result returned. The modal result is mrNone when the call begins. Showing a form that
-  // is already shown modally raises EInvalidOperation.
+  // the result returned. The modal result is mrNone when the call begins. While the program is
+  // ending (Application->EndProgram) the form closes as it opens. Showing a form that is already
+  // shown modally raises EInvalidOperation.
   TModalResult ShowModal();
   bool Modal() const { return FModal; }
   TModalResult ModalResult() const { return FModalResult; }

@@ -286,6 +286,32 @@ TEST_F(Explorer, DeleteLeavesTheRootAndTheWindowAlone) {
   }
 }
 
+// The windows and the saves reach the three lists through the root; a list the root no longer
+// refers to (as the constructor's lists after a root file is read) may still go.
+TEST_F(Explorer, DeleteLeavesTheLibraryRootsListsAloneButFreesAListItNoLongerRefersTo) {
+  const std::pair<const char*, std::function<TComponent*()>> Lists[] = {
+      {"the stack room", [] { return LibraryRoot->StackRoom(); }},
+      {"the visitor list", [] { return LibraryRoot->VisitorList(); }},
+      {"the lending list", [] { return LibraryRoot->LendInfoList(); }},
+  };
+  Host->ObjInspect1->SetRoot(LibraryRoot);
+  for (const auto& [Name, List] : Lists) {
+    SCOPED_TRACE(Name);
+    Choose(List());
+    PressDelete();
+    EXPECT_EQ(ShownNodes(Tree()), LibraryTree());
+    EXPECT_EQ(Window->Selected(), List());
+    EXPECT_TRUE(Desktop.Entries().empty());
+  }
+
+  auto* Former = new TStackRoom(LibraryRoot);
+  Window->UpdateBtn->Click();
+  Choose(Former);
+  PressDelete();
+  EXPECT_EQ(ShownNodes(Tree()), LibraryTree());
+  EXPECT_EQ(LibraryRoot->ComponentCount(), 3);
+}
+
 TEST_F(Explorer, DeleteOfTheTopNodeOfTheLibraryDoesNothing) {
   Host->ObjInspect1->SetRoot(LibraryRoot);
   ChooseNodeAt(0);
@@ -433,8 +459,6 @@ TEST_F(Explorer, DeletingALentObjectLeavesNoRecordHoldingIt) {
       {"the lent book", [this] { return Book1; }, true, false},
       {"the borrowing visitor", [this] { return Visitor; }, false, true},
       {"the cabinet of the lent book", [this] { return Cabinet; }, true, false},
-      {"the stack room", [this] { return LibraryRoot->StackRoom(); }, true, false},
-      {"the visitor list", [this] { return LibraryRoot->VisitorList(); }, false, true},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -169,18 +169,24 @@ TEST_F(Unit1Test, AFolderInTheRootFilesPlaceIsReportedNotTakenForANewLibrary) {
   EXPECT_EQ(LibraryRoot, nullptr);
 }
 
-TEST_F(Unit1Test, AFolderInUseByAnotherProgramIsReportedAndNoWindowOpensOnNoLibrary) {
+// Another program works on the folder: after the box the program ends with a failure, its main
+// window never shown and nothing written.
+TEST_F(Unit1Test, AFolderInUseByAnotherProgramIsReportedAndTheProgramEndsWithAFailure) {
   TLibraryFiles Other(Folder.string());
   Other.HoldFolder();
-  RunProgram([this](TForm1& Form) {
-    EXPECT_TRUE(Desk.IsShown(Form));
-    EXPECT_EQ(LibraryRoot, nullptr);
-    for (TButton* Button : {Form.StackRoomBtn, Form.VisitorBtn, Form.LendBtn, Form.ReturnBtn})
-      Button->Click();
-    EXPECT_TRUE(Desk.ModalRuns().empty());
-  });
+  Start();
   EXPECT_EQ(Desk.Texts(TKind::Error),
             std::vector<std::string>{"ﾌｫﾙﾀﾞ " + Folder.string() + "/ は他のﾌﾟﾛｸﾞﾗﾑが使用中です"});
+  EXPECT_EQ(Desk.Entries().size(), 1u);
+  EXPECT_TRUE(Application->Ending());
+  EXPECT_NE(Application->ExitCode(), 0);
+  EXPECT_EQ(LibraryRoot, nullptr);
+
+  Application->Run();
+  EXPECT_EQ(Application->ComponentCount(), 0);
+  EXPECT_FALSE(Application->Ending());
+  EXPECT_NE(Application->ExitCode(), 0);
+  EXPECT_TRUE(Desk.ModalRuns().empty());
   EXPECT_EQ(Desk.Entries().size(), 1u);
   EXPECT_TRUE(Contents().empty());
 }
