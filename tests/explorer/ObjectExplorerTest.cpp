@@ -433,8 +433,8 @@ TEST_F(Explorer, DeletingALentObjectLeavesNoRecordHoldingIt) {
       {"the lent book", [this] { return Book1; }, true, false},
       {"the borrowing visitor", [this] { return Visitor; }, false, true},
       {"the cabinet of the lent book", [this] { return Cabinet; }, true, false},
-      {"the stack room", [this] { return LibraryRoot->StackRoom(); }, true, false},
-      {"the visitor list", [this] { return LibraryRoot->VisitorList(); }, false, true},
+      {"the stack room", [] { return LibraryRoot->StackRoom(); }, true, false},
+      {"the visitor list", [] { return LibraryRoot->VisitorList(); }, false, true},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
