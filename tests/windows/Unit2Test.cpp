@@ -222,7 +222,7 @@ TEST_F(StackRoomWindowTest, ANewBookLeftWithoutOkIsRemoved) {
   AddBook(Novels, "Kokoro");
   for (const auto& [Way, Leave] : Leavings) {
     SCOPED_TRACE(Way);
-    OpenStackRoom([&](TForm2& Form) {
+    OpenStackRoom([&, &Leave = Leave](TForm2& Form) {
       Form.CabinetListBox->UserSelect(0);
       InEditor([&](TForm2_1& Editor) {
         Editor.Edit2->SetText("Dropped");

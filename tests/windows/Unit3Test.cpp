@@ -123,7 +123,7 @@ TEST_F(VisitorListWindowTest, ANewVisitorLeftWithoutOkIsRemoved) {
   AddVisitor("Sato", "Tokyo");
   for (const auto& [Way, Leave] : Leavings) {
     SCOPED_TRACE(Way);
-    OpenVisitors([&](TForm3& Form) {
+    OpenVisitors([&, &Leave = Leave](TForm3& Form) {
       InEditor([&](TForm3_1& Editor) {
         Editor.Edit2->SetText("Dropped");
         Leave(Editor);
