@@ -1,6 +1,7 @@
 // The tree view's peer: a Qt tree view over the control's nodes.
 
 #include "platform/qt/item_models.h"
+#include "platform/qt/item_view_peer.h"
 #include "platform/qt/peer_factory.h"
 #include "platform/ui/tree_view.h"
 
@@ -16,9 +17,9 @@ namespace velmora {
 namespace {
 
 // Qt's tree view with a way to open or close many nodes at the cost of one layout.
-class TNodeTreeView final : public QTreeView {
+class TNodeTreeView final : public TUserDrivenView<QTreeView> {
 public:
-  using QTreeView::QTreeView;
+  using TUserDrivenView::TUserDrivenView;
 
   // From now until the layout, opening or closing a node only notes it.
   void LayOutLater() { scheduleDelayedItemsLayout(); }
@@ -72,6 +73,12 @@ public:
                      [this](const QModelIndex& Current) {
                        if (!this->Control() || Syncing())
                          return;
+                       if (!FView.HandlingUserInput()) {
+                         // Qt moved it on its own: the control's choice stands.
+                         TSyncScope Sync(*this);
+                         ShowSelected();
+                         return;
+                       }
                        UserInput([&] { Tree().UserSelect(TTreeModel::NodeOf(Current)); });
                      });
     QObject::connect(&FView, &QTreeView::expanded, this,

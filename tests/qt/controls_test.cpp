@@ -110,6 +110,28 @@ TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
             TEvents({"OnExit Edit1", "OnClick ListBox1", "OnClick ListBox1", "OnClick ListBox1"}));
 }
 
+// Qt makes the first row of a view current when the view takes the focus without one; that is
+// no choice of the user's, so the control keeps its own (none) and the view shows it.
+TEST_F(ControlsOnScreen, AListOrTreeTakingTheFocusChoosesNothingUntilTheUsersKey) {
+  auto* List = WidgetOf<QListView>(*Form->ListBox1);
+  WidgetOf<QPushButton>(*Form->Button1)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), List);
+  EXPECT_EQ(Form->ListBox1->ItemIndex(), -1);
+  EXPECT_FALSE(List->currentIndex().isValid());
+  // The first key down chooses the first row.
+  QTest::keyClick(List, Qt::Key_Down);
+  EXPECT_EQ(Form->ListBox1->ItemIndex(), 0);
+  EXPECT_EQ(Form->Events, TEvents({"OnExit Edit1", "OnClick ListBox1"}));
+
+  auto* Tree = WidgetOf<QTreeView>(*Form->TreeView1);
+  Form->Events.clear();
+  Tree->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(Form->TreeView1->Selected(), nullptr);
+  EXPECT_FALSE(Tree->currentIndex().isValid());
+  EXPECT_TRUE(Form->Events.empty()) << "no OnChange";
+}
+
 TEST_F(ControlsOnScreen, ChoosingOrTypingInAComboSetsItemIndexOrTextWithOnChange) {
   auto* Combo = WidgetOf<QComboBox>(*Form->ComboBox1);
   Combo->setFocus();

@@ -181,6 +181,19 @@ TEST_F(StackRoomWindowTest, DeletingTheSelectedCabinetLeavesNoneCurrentAndThePag
   EXPECT_EQ(Messages(), Texts({NoCabinet}));
 }
 
+TEST_F(StackRoomWindowTest, TheListTakingTheFocusChoosesNoCabinetSoDeleteDeletesNone) {
+  AddCabinet("Novels");
+  AddCabinet("Poems");
+  OpenStackRoom([&](TForm2& Form) {
+    Form.CabinetListBox->SetFocus();
+    EXPECT_EQ(Form.CabinetListBox->ItemIndex(), -1);
+    Form.DelCabBtn->Click();
+    EXPECT_EQ(ListLines(Form), Texts({"Novels", "Poems"}));
+    Form.Close();
+  });
+  EXPECT_EQ(CabinetNames(), Texts({"Novels", "Poems"}));
+}
+
 TEST_F(StackRoomWindowTest, ACabinetHoldingALentBookIsNotDeleted) {
   TCabinet* Novels = AddCabinet("Novels");
   TBook* Lent = AddBook(Novels, "Kokoro");

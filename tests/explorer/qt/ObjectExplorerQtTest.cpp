@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -84,15 +85,23 @@ protected:
   QListView& ListWidget() const { return ShownWidget<QListView>(Window->ListBox1); }
   QWidget& WindowWidget() const { return *TQtScreen::WindowOf(*Window); }
 
-  // The user clicks the row of C in the tree widget.
-  void ClickRowOf(const TComponent* C) {
+  // A point on the text of C's row in the tree widget's viewport (the texts are wider than the
+  // tree: their left end).
+  QPoint RowOf(const TComponent* C) const {
     QTreeView& View = TreeWidget();
     const QModelIndexList Found =
         View.model()->match(View.model()->index(0, 0), Qt::DisplayRole,
                             Text(std::string(C->ClassName()) + ": " + C->Name()), 1,
                             Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(Found.size(), 1);
-    View.selectionModel()->setCurrentIndex(Found[0], QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(Found.size(), 1);
+    if (Found.isEmpty())
+      return {};
+    const QRect Row = View.visualRect(Found[0]);
+    return {Row.left() + 10, Row.center().y()};
+  }
+  // The user clicks the row of C in the tree widget.
+  void ClickRowOf(const TComponent* C) {
+    QTest::mouseClick(TreeWidget().viewport(), Qt::LeftButton, {}, RowOf(C));
     QApplication::processEvents();
   }
 
