@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <vector>
@@ -16,13 +17,22 @@ namespace velmora {
 
 namespace {
 
-// Qt's tree view with a way to open or close many nodes at the cost of one layout.
+// Qt's tree view with a way to open or close many nodes at the cost of one layout. The right
+// button only opens the context menu: its items act on the node chosen before, so pressing it
+// over another node must not choose that one.
 class TNodeTreeView final : public TUserDrivenView<QTreeView> {
 public:
   using TUserDrivenView::TUserDrivenView;
 
   // From now until the layout, opening or closing a node only notes it.
   void LayOutLater() { scheduleDelayedItemsLayout(); }
+
+protected:
+  bool viewportEvent(QEvent* Event) override {
+    if (IsPointing(*Event) && static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton)
+      return true;
+    return TUserDrivenView::viewportEvent(Event);
+  }
 };
 
 // Measures each node's text once for its font: Qt asks for the sizes of the rows around the
