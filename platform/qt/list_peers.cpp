@@ -133,6 +133,7 @@ private:
       return;
     FBox.setEditable(Typing);
     if (Typing) {
+      TakeAnyLength(*FBox.lineEdit());
       Watch(FBox.lineEdit());
       QObject::connect(FBox.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& Text) {
         if (!this->Control() || Syncing())

@@ -132,6 +132,27 @@ TEST_F(ControlsOnScreen, AListOrTreeTakingTheFocusChoosesNothingUntilTheUsersKey
   EXPECT_TRUE(Form->Events.empty()) << "no OnChange";
 }
 
+// Qt's line edit holds 32,767 characters unless told otherwise: it would cut a longer text the
+// program shows and refuse the user's typing into it.
+TEST_F(ControlsOnScreen, EditsShowATextLongerThanQtsCapWholeAndTakeTypingAtItsEnd) {
+  Form->ComboBox1->SetStyle(TComboBoxStyle::csDropDown);
+  const std::string Long(40000, 'a');
+  const std::vector<std::pair<TControl*, QLineEdit*>> Edits = {
+      {Form->Edit1, WidgetOf<QLineEdit>(*Form->Edit1)},
+      {Form->ComboBox1, WidgetOf<QComboBox>(*Form->ComboBox1)->lineEdit()}};
+  for (const auto& [Control, Edit] : Edits) {
+    SCOPED_TRACE(Control->Name());
+    ASSERT_NE(Edit, nullptr);
+    Control->SetText(Long);
+    EXPECT_EQ(Edit->text().size(), 40000);
+    Edit->setFocus();
+    QTest::keyClick(Edit, Qt::Key_End);
+    QTest::keyClick(Edit, 'b');
+    EXPECT_EQ(Control->Text().size(), 40001u);
+    EXPECT_TRUE(Control->Text() == Long + "b");
+  }
+}
+
 TEST_F(ControlsOnScreen, ChoosingOrTypingInAComboSetsItemIndexOrTextWithOnChange) {
   auto* Combo = WidgetOf<QComboBox>(*Form->ComboBox1);
   Combo->setFocus();

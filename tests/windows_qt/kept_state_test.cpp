@@ -1,5 +1,5 @@
 // The function windows on the Qt screen keep what the librarian has: the widgets change no
-// choice on their own.
+// choice and cut no text on their own.
 
 #include "qt_test_screen.h"
 
@@ -10,9 +10,11 @@
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
 #include "windows/Unit2.h"
+#include "windows/Unit2_1.h"
 #include "windows/program_units.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -96,6 +98,38 @@ TEST_F(WindowsOnScreen, DeleteCabinetRightAfterOpeningDeletesNoCabinet) {
   EXPECT_EQ(Form->ShowModal(), mrOk);
   ASSERT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 2);
   EXPECT_EQ(As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->CabinetName(), "文庫");
+}
+
+TEST_F(WindowsOnScreen, ABookTitleLongerThanQtsEditCapIsShownWholeAndTakesTyping) {
+  // Qt's line edit holds 32,767 characters unless told otherwise.
+  const std::string Long(40000, 'a');
+  TCabinet* Cabinet = AddCabinet("文庫");
+  auto* Book = new TBook(Cabinet);
+  Book->SetBookName(Long);
+  TOwned<TForm2> Form(new TForm2(nullptr));
+  int ShownLength = 0;
+  OnNextModal([&](QWidget& Window) {
+    if (!Activate(Window))
+      return;
+    auto& List = Shown<QListView>(Form->CabinetListBox);
+    QTest::mouseClick(List.viewport(), Qt::LeftButton, {},
+                      List.visualRect(List.model()->index(0, 0)).center());
+    OnNextModal([&](QWidget& EditorWindow) {
+      auto* Editor = static_cast<TForm2_1*>(Form->Components(Form->ComponentCount() - 1));
+      auto& Title = Shown<QLineEdit>(Editor->Edit2);
+      ShownLength = static_cast<int>(Title.text().size());
+      Title.setFocus();
+      QTest::keyClick(&Title, Qt::Key_End);
+      QTest::keyClick(&Title, 'z');
+      SaveShot(EditorWindow, "Unit2_1-long-title");
+      Shown<QPushButton>(Editor->OKBtn).click();
+    });
+    Shown<QPushButton>(Form->EditBookBtn).click();
+    Shown<QPushButton>(Form->OKBtn).click();
+  });
+  EXPECT_EQ(Form->ShowModal(), mrOk);
+  EXPECT_EQ(ShownLength, 40000);
+  EXPECT_TRUE(Book->BookName() == Long + "z") << "a title of " << Book->BookName().size();
 }
 
 } // namespace
