@@ -22,6 +22,7 @@ TEST_F(StackRoomWindowTest, OpensWithTheCabinetsListedNoneCurrentAndTheBookPageI
     EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "|"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
     EXPECT_EQ(Form.StringGrid1->Row(), 1);
+    EXPECT_EQ(Form.StringGrid1->Col(), 0) << "the cursor in the titles' column";
     EXPECT_EQ(Form.Edit1->Text(), "");
     Form.NewBookBtn->Click();
     Form.Close();

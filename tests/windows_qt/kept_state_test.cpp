@@ -1,5 +1,5 @@
 // The function windows on the Qt screen keep what the librarian has: the widgets change no
-// choice and cut no text on their own.
+// choice, cut no text and hide no part of the data on their own.
 
 #include "qt_test_screen.h"
 
@@ -11,12 +11,15 @@
 #include "platform/ui/standard_controls.h"
 #include "windows/Unit2.h"
 #include "windows/Unit2_1.h"
+#include "windows/Unit3.h"
 #include "windows/program_units.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +101,30 @@ TEST_F(WindowsOnScreen, DeleteCabinetRightAfterOpeningDeletesNoCabinet) {
   EXPECT_EQ(Form->ShowModal(), mrOk);
   ASSERT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 2);
   EXPECT_EQ(As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->CabinetName(), "文庫");
+}
+
+TEST_F(WindowsOnScreen, VisitorGridLongerThanTheWindowOpensAtItsLeftEdge) {
+  for (int I = 1; I <= 20; ++I) {
+    auto* Visitor = new TVisitor(LibraryRoot->VisitorList());
+    Visitor->SetVisitorName("佐藤" + std::to_string(I));
+    Visitor->SetAddress("東京都");
+  }
+  TOwned<TForm3> Form(new TForm3(nullptr));
+  bool Checked = false;
+  OnNextModal([&](QWidget& Window) {
+    if (!Activate(Window))
+      return;
+    auto& Grid = Shown<QTableView>(Form->StringGrid1);
+    EXPECT_TRUE(Grid.verticalScrollBar()->isVisible()) << "more visitors than the grid shows";
+    EXPECT_EQ(Grid.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(Grid.columnViewportPosition(0), 0) << "the names begin at the grid's left edge";
+    EXPECT_EQ(Grid.currentIndex().row(), 0);
+    SaveShot(Window, "Unit3-many-visitors");
+    Checked = true;
+    Window.close();
+  });
+  EXPECT_EQ(Form->ShowModal(), mrCancel);
+  EXPECT_TRUE(Checked);
 }
 
 TEST_F(WindowsOnScreen, ABookTitleLongerThanQtsEditCapIsShownWholeAndTakesTyping) {
