@@ -9,9 +9,11 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QVariant>
+#include <limits>
 #include <vector>
 
 namespace velmora {
@@ -256,6 +258,10 @@ bool TQtControlPeer::eventFilter(QObject* Watched, QEvent* Event) {
     break;
   }
   return QObject::eventFilter(Watched, Event);
+}
+
+void TakeAnyLength(QLineEdit& Edit) {
+  Edit.setMaxLength(std::numeric_limits<int>::max());
 }
 
 TQtControlPeer* CreatePeers(TControl& Control, QWidget* Parent) {

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+
 namespace velmora {
 
 class TQtControlPeer : public QObject, public TControlPeer {
@@ -72,6 +74,10 @@ private:
   QWidget* FWidget;
   int FSyncing = 0;
 };
+
+// Lets a line edit hold a text of any length: Qt's own cap (32,767 characters) cuts a longer
+// text the program shows and refuses the user's typing into it.
+void TakeAnyLength(QLineEdit& Edit);
 
 // Creates the peers of Control and of its children, their widgets under Parent (a form has
 // none: its widget is a window), and shows their state. Controls that already have a peer keep it.

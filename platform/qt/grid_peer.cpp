@@ -17,8 +17,8 @@ namespace {
 class TGridPeer : public TItemViewPeer {
 public:
   TGridPeer(TStringGrid& Control, QWidget* Parent)
-      : TItemViewPeer(Control, new QTableView(Parent)), FView(*static_cast<QTableView*>(Widget())),
-        FModel(new TGridModel(Control, &FView)) {
+      : TItemViewPeer(Control, new TUserDrivenView<QTableView>(Parent)),
+        FView(*static_cast<QTableView*>(Widget())), FModel(new TGridModel(Control, &FView)) {
     FView.setModel(FModel);
     FView.setSelectionMode(QAbstractItemView::SingleSelection);
     FView.setWordWrap(false);
@@ -46,6 +46,7 @@ protected:
     if (Cell.isValid())
       Grid().UserSelectCell(Cell.column() + FModel->FirstCol(), Cell.row() + FModel->FirstRow());
   }
+  void ShowChoice() override { ShowCursor(); }
 
   void ShowChange(const TPeerNotice& Notice) override {
     switch (Notice.What) {

@@ -1,12 +1,12 @@
 #include "platform/qt/item_view_peer.h"
 
-#include <QEvent>
 #include <QItemSelectionModel>
 
 namespace velmora {
 
-TItemViewPeer::TItemViewPeer(TControl& Control, QAbstractItemView* View)
-    : TQtControlPeer(Control, View), FView(*View), FViewport(View->viewport()) {
+TItemViewPeer::TItemViewPeer(TControl& Control, QAbstractItemView* View,
+                             const TUserInputGauge& Gauge)
+    : TQtControlPeer(Control, View), FView(*View), FGauge(Gauge), FViewport(View->viewport()) {
   Watch(FViewport);
 }
 
@@ -15,6 +15,11 @@ void TItemViewPeer::ListenToChoices() {
                    [this](const QModelIndex& Current) {
                      if (!Control() || Syncing())
                        return;
+                     if (!FGauge.HandlingUserInput()) {
+                       TSyncScope Sync(*this);
+                       ShowChoice();
+                       return;
+                     }
                      FMovedByPress = true;
                      UserInput([&] { UserChose(Current); });
                    });

@@ -39,7 +39,8 @@ private:
 class TListBoxPeer : public TItemViewPeer {
 public:
   TListBoxPeer(TCustomListBox& Control, QWidget* Parent)
-      : TItemViewPeer(Control, new QListView(Parent)), FView(*static_cast<QListView*>(Widget())),
+      : TItemViewPeer(Control, new TUserDrivenView<QListView>(Parent)),
+        FView(*static_cast<QListView*>(Widget())),
         FModel(new TItemsModel(*Control.Items(), &FView)),
         FDelegate(new TItemHeightDelegate(&FView)) {
     FView.setUniformItemSizes(true);
@@ -59,6 +60,7 @@ protected:
   void UserChose(const QModelIndex& Index) override {
     static_cast<TCustomListBox&>(*Control()).UserSelect(Index.isValid() ? Index.row() : -1);
   }
+  void ShowChoice() override { ShowItemIndex(static_cast<TCustomListBox&>(*Control())); }
 
   void ShowChange(const TPeerNotice& Notice) override {
     auto& List = static_cast<TCustomListBox&>(*Control());
@@ -131,6 +133,7 @@ private:
       return;
     FBox.setEditable(Typing);
     if (Typing) {
+      TakeAnyLength(*FBox.lineEdit());
       Watch(FBox.lineEdit());
       QObject::connect(FBox.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& Text) {
         if (!this->Control() || Syncing())

@@ -72,6 +72,7 @@ class TEditPeer : public TQtControlPeer {
 public:
   TEditPeer(TEdit& Control, QWidget* Parent)
       : TQtControlPeer(Control, new QLineEdit(Parent)), FEdit(*static_cast<QLineEdit*>(Widget())) {
+    TakeAnyLength(FEdit);
     // Every change the user makes is one SetText, so OnChange fires per change.
     QObject::connect(&FEdit, &QLineEdit::textEdited, this, [this](const QString& Text) {
       if (!this->Control() || Syncing())

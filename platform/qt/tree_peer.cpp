@@ -1,12 +1,14 @@
 // The tree view's peer: a Qt tree view over the control's nodes.
 
 #include "platform/qt/item_models.h"
+#include "platform/qt/item_view_peer.h"
 #include "platform/qt/peer_factory.h"
 #include "platform/ui/tree_view.h"
 
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <vector>
@@ -15,13 +17,22 @@ namespace velmora {
 
 namespace {
 
-// Qt's tree view with a way to open or close many nodes at the cost of one layout.
-class TNodeTreeView final : public QTreeView {
+// Qt's tree view with a way to open or close many nodes at the cost of one layout. The right
+// button only opens the context menu: its items act on the node chosen before, so pressing it
+// over another node must not choose that one.
+class TNodeTreeView final : public TUserDrivenView<QTreeView> {
 public:
-  using QTreeView::QTreeView;
+  using TUserDrivenView::TUserDrivenView;
 
   // From now until the layout, opening or closing a node only notes it.
   void LayOutLater() { scheduleDelayedItemsLayout(); }
+
+protected:
+  bool viewportEvent(QEvent* Event) override {
+    if (IsPointing(*Event) && static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton)
+      return true;
+    return TUserDrivenView::viewportEvent(Event);
+  }
 };
 
 // Measures each node's text once for its font: Qt asks for the sizes of the rows around the
@@ -72,6 +83,12 @@ public:
                      [this](const QModelIndex& Current) {
                        if (!this->Control() || Syncing())
                          return;
+                       if (!FView.HandlingUserInput()) {
+                         // Qt moved it on its own: the control's choice stands.
+                         TSyncScope Sync(*this);
+                         ShowSelected();
+                         return;
+                       }
                        UserInput([&] { Tree().UserSelect(TTreeModel::NodeOf(Current)); });
                      });
     QObject::connect(&FView, &QTreeView::expanded, this,

@@ -187,7 +187,7 @@ void TStringGrid::SetFixedCols(std::int32_t Value) {
     return;
   FFixedCols = Value;
   NotifyPeer(TPeerChange::GridLayout);
-  ClampCursor();
+  MoveCursorHome();
 }
 
 void TStringGrid::SetFixedRows(std::int32_t Value) {
@@ -199,7 +199,7 @@ void TStringGrid::SetFixedRows(std::int32_t Value) {
     return;
   FFixedRows = Value;
   NotifyPeer(TPeerChange::GridLayout);
-  ClampCursor();
+  MoveCursorHome();
 }
 
 void TStringGrid::SetDefaultColWidth(std::int32_t Value) {
@@ -353,6 +353,14 @@ void TStringGrid::Resize(std::int32_t NewCols, std::int32_t NewRows) {
   FRowCount = NewRows;
   NotifyPeer(TPeerChange::GridLayout);
   ClampCursor();
+}
+
+void TStringGrid::MoveCursorHome() {
+  if (FRow == FFixedRows && FCol == FFixedCols)
+    return;
+  FRow = FFixedRows;
+  FCol = FFixedCols;
+  NotifyPeer(TPeerChange::Cursor);
 }
 
 void TStringGrid::ClampCursor() {

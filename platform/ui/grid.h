@@ -3,7 +3,8 @@
 // The string grid: a table of texts with fixed title rows and columns and a cursor cell. A grid
 // keeps at least one row and one column that are not fixed: cutting RowCount down to the fixed
 // rows lowers FixedRows for good (likewise for columns). The cursor (Row, Col) stays on a
-// non-fixed cell: it survives refills and moves up or left when the grid shrinks under it.
+// non-fixed cell: it survives refills and moves up or left when the grid shrinks under it;
+// setting FixedRows or FixedCols puts it on the first cell that is not fixed.
 
 #include "platform/classes/strings.h"
 #include "platform/core/exceptions.h"
@@ -134,6 +135,8 @@ private:
   void Resize(std::int32_t NewCols, std::int32_t NewRows);
   // Keeps the cursor on a non-fixed cell inside the grid.
   void ClampCursor();
+  // Puts the cursor on the top left cell that is not fixed.
+  void MoveCursorHome();
   void CellChanged(int ACol, int ARow);
 
   std::int32_t FColCount = 5, FRowCount = 5, FFixedCols = 1, FFixedRows = 1;

@@ -110,6 +110,49 @@ TEST_F(ControlsOnScreen, ChoosingAListRowSetsItemIndexAndFiresOnClick) {
             TEvents({"OnExit Edit1", "OnClick ListBox1", "OnClick ListBox1", "OnClick ListBox1"}));
 }
 
+// Qt makes the first row of a view current when the view takes the focus without one; that is
+// no choice of the user's, so the control keeps its own (none) and the view shows it.
+TEST_F(ControlsOnScreen, AListOrTreeTakingTheFocusChoosesNothingUntilTheUsersKey) {
+  auto* List = WidgetOf<QListView>(*Form->ListBox1);
+  WidgetOf<QPushButton>(*Form->Button1)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), List);
+  EXPECT_EQ(Form->ListBox1->ItemIndex(), -1);
+  EXPECT_FALSE(List->currentIndex().isValid());
+  // The first key down chooses the first row.
+  QTest::keyClick(List, Qt::Key_Down);
+  EXPECT_EQ(Form->ListBox1->ItemIndex(), 0);
+  EXPECT_EQ(Form->Events, TEvents({"OnExit Edit1", "OnClick ListBox1"}));
+
+  auto* Tree = WidgetOf<QTreeView>(*Form->TreeView1);
+  Form->Events.clear();
+  Tree->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(Form->TreeView1->Selected(), nullptr);
+  EXPECT_FALSE(Tree->currentIndex().isValid());
+  EXPECT_TRUE(Form->Events.empty()) << "no OnChange";
+}
+
+// Qt's line edit holds 32,767 characters unless told otherwise: it would cut a longer text the
+// program shows and refuse the user's typing into it.
+TEST_F(ControlsOnScreen, EditsShowATextLongerThanQtsCapWholeAndTakeTypingAtItsEnd) {
+  Form->ComboBox1->SetStyle(TComboBoxStyle::csDropDown);
+  const std::string Long(40000, 'a');
+  const std::vector<std::pair<TControl*, QLineEdit*>> Edits = {
+      {Form->Edit1, WidgetOf<QLineEdit>(*Form->Edit1)},
+      {Form->ComboBox1, WidgetOf<QComboBox>(*Form->ComboBox1)->lineEdit()}};
+  for (const auto& [Control, Edit] : Edits) {
+    SCOPED_TRACE(Control->Name());
+    ASSERT_NE(Edit, nullptr);
+    Control->SetText(Long);
+    EXPECT_EQ(Edit->text().size(), 40000);
+    Edit->setFocus();
+    QTest::keyClick(Edit, Qt::Key_End);
+    QTest::keyClick(Edit, 'b');
+    EXPECT_EQ(Control->Text().size(), 40001u);
+    EXPECT_TRUE(Control->Text() == Long + "b");
+  }
+}
+
 TEST_F(ControlsOnScreen, ChoosingOrTypingInAComboSetsItemIndexOrTextWithOnChange) {
   auto* Combo = WidgetOf<QComboBox>(*Form->ComboBox1);
   Combo->setFocus();

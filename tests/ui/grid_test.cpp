@@ -69,6 +69,22 @@ TEST_F(GridTest, CuttingToTheTitleRowGivesUpTheFixedRowForGood) {
   EXPECT_EQ(Grid->Row(), 0);
 }
 
+// The windows' grids give up their fixed column as they are read: the cursor then stands in
+// column 0, so a view that brings the cursor into sight stays at the grid's left edge.
+TEST_F(GridTest, SettingAFixedCountPutsTheCursorOnTheFirstCellNotFixed) {
+  EXPECT_EQ(Grid->Col(), 0);
+  EXPECT_EQ(Grid->Row(), 1);
+  Refill({{"a", ""}, {"b", ""}, {"c", ""}});
+  Grid->UserSelectCell(1, 3);
+  Grid->SetFixedCols(1);
+  EXPECT_EQ(Grid->Col(), 1);
+  EXPECT_EQ(Grid->Row(), 1);
+  Grid->SetFixedCols(0);
+  Grid->SetFixedRows(0);
+  EXPECT_EQ(Grid->Col(), 0);
+  EXPECT_EQ(Grid->Row(), 0);
+}
+
 TEST_F(GridTest, CuttingToTheFixedColumnsGivesUpOneOfThem) {
   TOwned<TStringGrid> Other(new TStringGrid(nullptr));
   Other->SetFixedCols(1);

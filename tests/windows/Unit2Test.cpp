@@ -22,6 +22,7 @@ TEST_F(StackRoomWindowTest, OpensWithTheCabinetsListedNoneCurrentAndTheBookPageI
     EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "|"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
     EXPECT_EQ(Form.StringGrid1->Row(), 1);
+    EXPECT_EQ(Form.StringGrid1->Col(), 0) << "the cursor in the titles' column";
     EXPECT_EQ(Form.Edit1->Text(), "");
     Form.NewBookBtn->Click();
     Form.Close();
@@ -179,6 +180,19 @@ TEST_F(StackRoomWindowTest, DeletingTheSelectedCabinetLeavesNoneCurrentAndThePag
   });
   EXPECT_EQ(CabinetNames(), Texts({"Poems"}));
   EXPECT_EQ(Messages(), Texts({NoCabinet}));
+}
+
+TEST_F(StackRoomWindowTest, TheListTakingTheFocusChoosesNoCabinetSoDeleteDeletesNone) {
+  AddCabinet("Novels");
+  AddCabinet("Poems");
+  OpenStackRoom([&](TForm2& Form) {
+    Form.CabinetListBox->SetFocus();
+    EXPECT_EQ(Form.CabinetListBox->ItemIndex(), -1);
+    Form.DelCabBtn->Click();
+    EXPECT_EQ(ListLines(Form), Texts({"Novels", "Poems"}));
+    Form.Close();
+  });
+  EXPECT_EQ(CabinetNames(), Texts({"Novels", "Poems"}));
 }
 
 TEST_F(StackRoomWindowTest, ACabinetHoldingALentBookIsNotDeleted) {

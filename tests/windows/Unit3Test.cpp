@@ -40,6 +40,7 @@ TEST_F(VisitorListWindowTest, OpensWithEveryVisitorUnderTheTitlesAndTheCursorOnT
     EXPECT_EQ(GridRows(Form), (Texts{"氏名|住所", "Sato|Tokyo", "|Osaka", "Suzuki|"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 1);
     EXPECT_EQ(Form.StringGrid1->Row(), 1);
+    EXPECT_EQ(Form.StringGrid1->Col(), 0) << "the cursor in the names' column";
     Form.Close();
   });
   EXPECT_TRUE(Errors().empty());

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -84,16 +85,42 @@ protected:
   QListView& ListWidget() const { return ShownWidget<QListView>(Window->ListBox1); }
   QWidget& WindowWidget() const { return *TQtScreen::WindowOf(*Window); }
 
-  // The user clicks the row of C in the tree widget.
-  void ClickRowOf(const TComponent* C) {
+  // A point on the text of C's row in the tree widget's viewport (the texts are wider than the
+  // tree: their left end).
+  QPoint RowOf(const TComponent* C) const {
     QTreeView& View = TreeWidget();
     const QModelIndexList Found =
         View.model()->match(View.model()->index(0, 0), Qt::DisplayRole,
                             Text(std::string(C->ClassName()) + ": " + C->Name()), 1,
                             Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(Found.size(), 1);
-    View.selectionModel()->setCurrentIndex(Found[0], QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(Found.size(), 1);
+    if (Found.isEmpty())
+      return {};
+    const QRect Row = View.visualRect(Found[0]);
+    return {Row.left() + 10, Row.center().y()};
+  }
+  // The user clicks the row of C in the tree widget.
+  void ClickRowOf(const TComponent* C) {
+    QTest::mouseClick(TreeWidget().viewport(), Qt::LeftButton, {}, RowOf(C));
     QApplication::processEvents();
+  }
+
+  // Once the next popup menu is up, lists its items into Offered (when given) and chooses the
+  // item at Index with the keys.
+  static void ChooseInNextMenu(int Index, QStringList* Offered = nullptr) {
+    QTimer::singleShot(0, [Index, Offered] {
+      auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!Menu) {
+        ADD_FAILURE() << "no menu opened";
+        return;
+      }
+      if (Offered)
+        for (QAction* Action : Menu->actions())
+          *Offered << Action->text();
+      Menu->setActiveAction(Menu->actions().value(Index));
+      QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(Menu, &Enter);
+    });
   }
 
   TOwned<TObjInspect> Inspect;
@@ -151,16 +178,7 @@ TEST_F(ExplorerOnScreen, DeleteFromTheTreesContextMenuTakesTheClickedBookAway) {
   ClickRowOf(Book2);
   // The user right-clicks the tree and chooses "Delete" in the menu that opens.
   QStringList Offered;
-  QTimer::singleShot(0, [&Offered] {
-    auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!Menu)
-      return;
-    for (QAction* Action : Menu->actions())
-      Offered << Action->text();
-    Menu->setActiveAction(Menu->actions().value(0));
-    QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(Menu, &Enter);
-  });
+  ChooseInNextMenu(0, &Offered);
   QWidget* Viewport = TreeWidget().viewport();
   const QPoint At = TreeWidget().visualRect(TreeWidget().currentIndex()).center();
   QContextMenuEvent RightClick(QContextMenuEvent::Mouse, At, Viewport->mapToGlobal(At));
@@ -172,6 +190,30 @@ TEST_F(ExplorerOnScreen, DeleteFromTheTreesContextMenuTakesTheClickedBookAway) {
   EXPECT_EQ(Rows(*TreeWidget().model()).size(), 7);
   EXPECT_EQ(TreeWidget().currentIndex(), QModelIndex());
   EXPECT_EQ(ListWidget().model()->index(0, 0).data().toString(), " Name : ");
+}
+
+TEST_F(ExplorerOnScreen, RightButtonOverAnotherRowLeavesTheChoiceAndDeleteFreesTheChosenBook) {
+  ClickRowOf(Book2);
+  const std::string Chosen = Book2->Name();
+  // The right button goes down over the first book: the menu opens, the choice stays.
+  TBook* UnderThePointer = Book1;
+  std::string ChosenWhenTheMenuOpened;
+  QTimer::singleShot(0, [&] {
+    if (Window->Selected())
+      ChosenWhenTheMenuOpened = Window->Selected()->Name();
+  });
+  ChooseInNextMenu(0);
+  // Through the window, as the window system hands a click over: the press opens the menu.
+  QWidget& Shown = WindowWidget();
+  const QPoint At = TreeWidget().viewport()->mapTo(&Shown, RowOf(UnderThePointer));
+  QTest::mouseClick(Shown.windowHandle(), Qt::RightButton, {}, At);
+  QApplication::processEvents();
+  SaveShot(WindowWidget(), "explorer-right-press-delete");
+
+  EXPECT_EQ(ChosenWhenTheMenuOpened, Chosen);
+  ASSERT_EQ(Cabinet->ComponentCount(), 1);
+  EXPECT_EQ(Cabinet->Components(0), UnderThePointer) << "the book under the pointer was freed";
+  EXPECT_EQ(Rows(*TreeWidget().model()).size(), 7);
 }
 
 } // namespace
