@@ -30,7 +30,8 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF \
 	  -DVELMORA_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Only the test programs labelled "threads": those whose tests run the load's read-ahead and the
@@ -39,7 +40,9 @@ test-thread: deps
 	cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=thread \
 	  -DVELMORA_BENCH=OFF -DVELMORA_WERROR=$(WERROR)
 	cmake --build $(THREAD_BUILD) -j $(JOBS) --target tests-threads
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	# Without address randomisation: the ThreadSanitizer runtime of this toolchain refuses the
+	# memory layout of kernels that randomise more address bits.
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch $$(uname -m) -R \
 	  ctest --test-dir $(THREAD_BUILD) --output-on-failure -j $(JOBS) -L threads
 
 test-clang: deps

@@ -135,7 +135,7 @@ TEST_F(BookEditorTest, AnUntouchedDateKeepsItsCenturyAndTimeOfDay) {
   for (const auto& [Way, Leave] : Leavings) {
     SCOPED_TRACE(Way);
     Book->SetPurchasedDate(Bought);
-    Edit(Book, [&](TForm2_1& Editor) {
+    Edit(Book, [&, &Leave = Leave](TForm2_1& Editor) {
       EXPECT_EQ(Editor.Edit7->Text(), "5/5/75");
       // Opening stored every field already.
       EXPECT_EQ(Book->PurchasedDate(), Bought);
