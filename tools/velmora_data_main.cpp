@@ -10,6 +10,7 @@
 #include "tools/copy_command.h"
 #include "tools/desk_library.h"
 #include "tools/dump_command.h"
+#include "tools/find_command.h"
 #include "tools/overdue_command.h"
 
 #include <exception>
@@ -56,6 +57,10 @@ const TCommand Commands[] = {
     {"overdue", "DIR [--on YYYY-MM-DD]", 1, 3,
      [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
        return RunOverdueCommand(ParseOverdueArguments(Arguments), Out, Err);
+     }},
+    {"find", "DIR TEXT", 2, 2,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunFindCommand(ParseFindArguments(Arguments), Out, Err);
      }},
 };
 
