@@ -10,6 +10,7 @@
 #include "tools/copy_command.h"
 #include "tools/desk_library.h"
 #include "tools/dump_command.h"
+#include "tools/export_command.h"
 #include "tools/find_command.h"
 #include "tools/overdue_command.h"
 
@@ -61,6 +62,10 @@ const TCommand Commands[] = {
     {"find", "DIR TEXT", 2, 2,
      [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
        return RunFindCommand(ParseFindArguments(Arguments), Out, Err);
+     }},
+    {"export", "DIR books|visitors|loans [--out FILE]", 2, 4,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunExportCommand(ParseExportArguments(Arguments), Out, Err);
      }},
 };
 
