@@ -8,7 +8,11 @@
 #include "tools/check_command.h"
 #include "tools/convert_command.h"
 #include "tools/copy_command.h"
+#include "tools/desk_library.h"
 #include "tools/dump_command.h"
+#include "tools/export_command.h"
+#include "tools/find_command.h"
+#include "tools/overdue_command.h"
 
 #include <exception>
 #include <iostream>
@@ -51,6 +55,18 @@ const TCommand Commands[] = {
      [](const TArguments& Arguments, std::ostream&, std::ostream& Err) {
        return RunConvertCommand(Arguments[0], Arguments[1], Err);
      }},
+    {"overdue", "DIR [--on YYYY-MM-DD]", 1, 3,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunOverdueCommand(ParseOverdueArguments(Arguments), Out, Err);
+     }},
+    {"find", "DIR TEXT", 2, 2,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunFindCommand(ParseFindArguments(Arguments), Out, Err);
+     }},
+    {"export", "DIR books|visitors|loans [--out FILE]", 2, 4,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunExportCommand(ParseExportArguments(Arguments), Out, Err);
+     }},
 };
 
 void PrintUsage(std::ostream& Out) {
@@ -82,6 +98,10 @@ int main(int Count, char** Values) {
       InitializeDataCmpo();
       InitializeVelmora1();
       return Command.Run(Rest, std::cout, std::cerr);
+    } catch (const EUsageError& Error) {
+      std::cerr << "velmora-data " << Command.Name << ": " << Printable(Error.Message()) << '\n';
+      PrintUsage(std::cerr);
+      return UsageError;
     } catch (const std::bad_alloc&) {
       std::cerr << "velmora-data: out of memory\n";
     } catch (const std::exception& Error) {
