@@ -42,7 +42,8 @@ TCommandLine SplitCommandLine(const std::vector<std::string>& Arguments,
 int RunOnLibrary(const std::string& Directory, std::ostream& Out, std::ostream& Err,
                  const std::function<void(const TVelmora& Root)>& Read) {
   try {
-    TInspectedLibrary Library(Directory, TFolderUse::Held);
+    // Only read, as check reads: the desk's lists are wanted while the program is open.
+    TInspectedLibrary Library(Directory, TFolderUse::Shared);
     for (const TReadWarning& Warning : Library.Warnings())
       Err << WarningText(Warning) << '\n';
     Read(*LibraryRoot);

@@ -43,8 +43,8 @@ TCommandLine SplitCommandLine(const std::vector<std::string>& Arguments,
                               const std::vector<std::string>& OptionNames,
                               std::size_t OperandCount);
 
-// Loads the library in Directory as the program's start-up does, writing nothing and holding the
-// folder meanwhile (refused while the program holds it), then calls Read with LibraryRoot. The
+// Loads the library in Directory as the program's start-up does, writing nothing and, like check,
+// without holding the folder (the program may have it open), then calls Read with LibraryRoot. The
 // read's warnings go to Err. Status 0; 2 with one line on Err when the library cannot be read
 // (naming the file), when Read raises, or when Out cannot take what was written to it.
 int RunOnLibrary(const std::string& Directory, std::ostream& Out, std::ostream& Err,

@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-TEST_F(DeskCommandTest, EveryCommandRefusesALibraryItCannotReadOrTheProgramHolds) {
+TEST_F(DeskCommandTest, EveryCommandRefusesALibraryItCannotReadAndReadsOneTheProgramHasOpen) {
   SaveDeskLibrary();
   const std::string Dir = Directory.string();
   using TRun = std::function<int(std::ostream&, std::ostream&)>;
@@ -39,8 +39,8 @@ TEST_F(DeskCommandTest, EveryCommandRefusesALibraryItCannotReadOrTheProgramHolds
   FreeLibraryRoot(); // the program's folder lock stays
   for (const TRun& Command : Commands) {
     TCommandResult Result = Capture(Command);
-    EXPECT_EQ(Result.Status, 2);
-    EXPECT_EQ(Result.Err, "ﾌｫﾙﾀﾞ " + Dir + " は他のﾌﾟﾛｸﾞﾗﾑが使用中です\n");
+    EXPECT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(Result.Err, "");
   }
 }
 
