@@ -11,6 +11,7 @@
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/ui_classes.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -50,17 +51,10 @@ TShownNode At(int Level, TComponent* C) {
   return {Level, NodeText(C), C};
 }
 
-std::vector<std::string> Texts(const TStrings& List) {
-  std::vector<std::string> Result;
-  for (int I = 0; I < List.Count(); ++I)
-    Result.push_back(List.Strings(I));
-  return Result;
-}
-
 std::vector<std::string> LinesOf(TComponent* C) {
-  TStringList Lines;
-  AddPropertyLines(C, Lines);
-  return Texts(Lines);
+  TStringList Listed;
+  AddPropertyLines(C, Listed);
+  return Lines(Listed);
 }
 
 bool AllExpanded(const TTreeView& Tree) {
@@ -108,7 +102,7 @@ protected:
   }
 
   TTreeView& Tree() const { return *Window->TreeView1; }
-  std::vector<std::string> ShownLines() const { return Texts(*Window->ListBox1->Items()); }
+  std::vector<std::string> ShownLines() const { return Lines(*Window->ListBox1->Items()); }
   // The user clicks C's node.
   void Choose(TComponent* C) {
     TTreeNode* Node = Window->FindNode(C);
@@ -120,14 +114,10 @@ protected:
   void PressDelete() { Window->Delete->Click(); }
 
   std::vector<TShownNode> LibraryTree() const {
-    return {At(0, LibraryRoot),
-            At(1, LibraryRoot->LendInfoList()),
-            At(2, Record),
-            At(1, LibraryRoot->VisitorList()),
-            At(2, Visitor),
-            At(1, LibraryRoot->StackRoom()),
-            At(2, Cabinet),
-            At(3, Book1),
+    return {At(0, LibraryRoot), At(1, LibraryRoot->LendInfoList()),
+            At(2, Record),      At(1, LibraryRoot->VisitorList()),
+            At(2, Visitor),     At(1, LibraryRoot->StackRoom()),
+            At(2, Cabinet),     At(3, Book1),
             At(3, Book2)};
   }
 
@@ -224,10 +214,14 @@ TEST_F(Explorer, ParentTreeOfAFormFollowsTheChildControls) {
   EXPECT_EQ(ShownNodes(Tree()), (std::vector<TShownNode>{At(0, Host.get()), At(1, Host->Button1)}));
 
   Host->ObjInspect1->SetRoot(Window);
-  const std::vector<TShownNode> Expected = {
-      At(0, Window),          At(1, Window->Panel1),    At(2, Window->UpdateBtn),
-      At(2, Window->OwnerTree), At(2, Window->ParentTree), At(1, Window->TreeView1),
-      At(1, Window->Splitter1), At(1, Window->ListBox1)};
+  const std::vector<TShownNode> Expected = {At(0, Window),
+                                            At(1, Window->Panel1),
+                                            At(2, Window->UpdateBtn),
+                                            At(2, Window->OwnerTree),
+                                            At(2, Window->ParentTree),
+                                            At(1, Window->TreeView1),
+                                            At(1, Window->Splitter1),
+                                            At(1, Window->ListBox1)};
   EXPECT_EQ(ShownNodes(Tree()), Expected);
 }
 
@@ -271,8 +265,7 @@ TEST_F(Explorer, DeleteLeavesTheRootAndTheWindowAlone) {
       {"the window", [this] { return Window; }},
       {"a control of the window", [this] { return Window->TreeView1; }},
       {"a menu item of the window", [this] { return Window->Delete; }},
-      {"the explorer component that owns the window",
-       [this] { return Host->ObjInspect1; }},
+      {"the explorer component that owns the window", [this] { return Host->ObjInspect1; }},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -4,6 +4,7 @@
 #include "library/Velmora1.h"
 #include "platform/core/convert.h"
 #include "platform/core/exceptions.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,10 @@ namespace {
 
 template <class T> using Owned = std::unique_ptr<T, TFreeDeleter>;
 
-std::vector<std::string> Texts(const TStrings& List) {
-  std::vector<std::string> Result;
-  for (int I = 0; I < List.Count(); ++I)
-    Result.push_back(List.Strings(I));
-  return Result;
-}
-
 std::vector<std::string> LinesOf(TComponent* Component) {
-  TStringList Lines;
-  AddPropertyLines(Component, Lines);
-  return Texts(Lines);
+  TStringList Listed;
+  AddPropertyLines(Component, Listed);
+  return Lines(Listed);
 }
 
 std::string ValueOf(TComponent* Component, const char* Property) {
@@ -174,9 +168,9 @@ TEST_F(PropertyListing, HandlerOfAComponentWithoutOwnerIsLookedUpInItsOwnClass) 
 
 TEST_F(PropertyListing, RaisingGetterKeepsTheLinesMadeBeforeIt) {
   Owned<TFailingSample> Sample(new TFailingSample(nullptr));
-  TStringList Lines;
-  EXPECT_THROW(AddPropertyLines(Sample.get(), Lines), EPropertyError);
-  EXPECT_EQ(Texts(Lines), (std::vector<std::string>{" Name : ", " Tag : 0", " Before : 1"}));
+  TStringList Listed;
+  EXPECT_THROW(AddPropertyLines(Sample.get(), Listed), EPropertyError);
+  EXPECT_EQ(Lines(Listed), (std::vector<std::string>{" Name : ", " Tag : 0", " Before : 1"}));
 }
 
 // The library's own classes, as the explorer shows them.

@@ -1,44 +1,24 @@
 #include "FrameworkFixture.h"
 
 #include "platform/streaming/datafile.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include <unistd.h>
+#include "tests/support/folder_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::test {
 namespace {
 
 class DataComponentStreams : public FrameworkTest {
 protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    Folder = std::filesystem::temp_directory_path() /
-             ("velmora-framework-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(Folder);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(Folder);
-    FrameworkTest::TearDown();
-  }
-
-  std::string FileName(const std::string& Name) const { return (Folder / Name).string(); }
+  std::string FileName(const std::string& Name) const { return Folder.PathOf(Name); }
 
   // Replaces the one occurrence of From in the file by To, a text of the same length.
   void Patch(const std::string& File, const std::string& From, const std::string& To) {
-    std::string Bytes;
-    {
-      std::ifstream In(File, std::ios::binary);
-      Bytes.assign(std::istreambuf_iterator<char>(In), {});
-    }
+    std::string Bytes = ReadBytes(File);
     const std::size_t At = Bytes.find(From);
     ASSERT_NE(At, std::string::npos) << From;
     ASSERT_EQ(Bytes.find(From, At + 1), std::string::npos) << From;
     Bytes.replace(At, From.size(), To);
-    std::ofstream(File, std::ios::binary) << Bytes;
+    WriteBytes(File, Bytes);
   }
 
   // Writes a record list holding only the given rules.
@@ -53,7 +33,7 @@ protected:
     WriteDataFile(File, Records.get());
   }
 
-  std::filesystem::path Folder;
+  TTempFolder Folder{"velmora-framework"};
 };
 
 TEST_F(DataComponentStreams, StoredEmptyRuleListKeepsTheDefaultsOfTheStoredItemClass) {

@@ -4,20 +4,21 @@
 #include "platform/core/convert.h"
 #include "platform/core/desktop.h"
 #include "platform/streaming/datafile.h"
+#include "tests/support/folder_files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 class Velmora1Test : public ::testing::Test {
@@ -53,18 +54,6 @@ protected:
   TRecordingDesktop Recorder;
   TDesktopScope Scope{Recorder};
 };
-
-std::vector<std::string> Lines(const TStrings& List) {
-  std::vector<std::string> Texts;
-  for (int I = 0; I < List.Count(); ++I)
-    Texts.push_back(List.Strings(I));
-  return Texts;
-}
-
-std::string ReadBytes(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), {}};
-}
 
 // The file format rests on these: a property moved, retyped or given another default changes
 // every data file written.
@@ -285,17 +274,8 @@ TEST_F(Velmora1Test, DefaultReturningDateIsTodayAtMidnightPlusFourteenDays) {
 
 class Velmora1FileTest : public Velmora1Test {
 protected:
-  void SetUp() override {
-    Velmora1Test::SetUp();
-    std::string Template = (fs::temp_directory_path() / "velmora1-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Directory = Template;
-  }
-  void TearDown() override {
-    fs::remove_all(Directory);
-    Velmora1Test::TearDown();
-  }
-  fs::path Directory;
+  TTempFolder Folder{"velmora1"};
+  const fs::path Directory = Folder.Path();
 };
 
 TEST_F(Velmora1FileTest, CabinetWithOneBookIsWrittenByteForByte) {
@@ -313,7 +293,7 @@ TEST_F(Velmora1FileTest, CabinetWithOneBookIsWrittenByteForByte) {
 
   fs::path Written = Directory / "Novels.CBT";
   WriteDataFile(Written.string(), Cabinet);
-  EXPECT_EQ(ReadBytes(Written), ReadBytes(VELMORA_FIXTURES "/streaming/cabinet-worked-example.CBT"));
+  EXPECT_EQ(ReadBytes(Written), FixtureBytes("streaming/cabinet-worked-example.CBT"));
 }
 
 TEST_F(Velmora1FileTest, CabinetFileReadsBackIntoTheBooksProperties) {

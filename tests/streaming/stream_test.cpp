@@ -4,31 +4,9 @@
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/writer.h"
-
-#include <algorithm>
-#include <cstdlib>
+#include "tests/support/folder_files.h"
 
 namespace velmora::streaming_test {
-
-void FolderTest::SetUp() {
-  StreamTest::SetUp();
-  std::string Template =
-      (std::filesystem::temp_directory_path() / "velmora-streaming-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-  FDirectory = Template;
-}
-
-void FolderTest::TearDown() {
-  std::filesystem::remove_all(FDirectory);
-}
-
-std::vector<std::string> FolderTest::FileNames() const {
-  std::vector<std::string> Names;
-  for (const auto& Entry : std::filesystem::directory_iterator(FDirectory))
-    Names.push_back(Entry.path().filename().string());
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
 
 std::string StreamOf(TComponent* Root) {
   TStringSink Sink;
@@ -53,7 +31,7 @@ TOwned<TCabinet> MakeWorkedExampleCabinet() {
 }
 
 std::string Fixture(const std::string& Name) {
-  return ReadFileBytes(std::string(VELMORA_FIXTURES) + "/streaming/" + Name);
+  return test::FixtureBytes("streaming/" + Name);
 }
 
 } // namespace velmora::streaming_test

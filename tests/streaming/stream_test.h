@@ -2,6 +2,8 @@
 
 #include "stream_bytes.h"
 #include "stream_test_classes.h"
+#include "tests/support/folder_files.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +21,12 @@ protected:
 // A test with a temporary folder of its own, removed with all it holds at the end.
 class FolderTest : public StreamTest {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  std::string PathOf(const std::string& Name) const { return (FDirectory / Name).string(); }
+  std::string PathOf(const std::string& Name) const { return FFolder.PathOf(Name); }
   // The names the folder holds, sorted.
-  std::vector<std::string> FileNames() const;
+  std::vector<std::string> FileNames() const { return test::FileNames(FDirectory); }
 
-  std::filesystem::path FDirectory;
+  test::TTempFolder FFolder{"velmora-streaming"};
+  const std::filesystem::path FDirectory = FFolder.Path();
 };
 
 // "TPF0" and the record of Root, without the resource header.

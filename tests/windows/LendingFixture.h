@@ -7,6 +7,7 @@
 #include "persistence/library_files.h"
 #include "persistence/program_files.h"
 #include "platform/ui/scripted_desktop.h"
+#include "tests/support/library_folder.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 
@@ -14,18 +15,16 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace velmora {
+
+using namespace velmora::test;
 
 class LendingWindowTest : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
-
-  // A new run of the program on the folder: the library in memory is read again from it.
-  void Restart();
 
   // Opens the window of class T as the main window's buttons do (created, shown modally,
   // freed), with Script playing the user.
@@ -35,15 +34,11 @@ protected:
     Form->ShowModal();
   }
 
-  static TCabinet* AddCabinet(const std::string& Name);
-  static TBook* AddBook(TCabinet* Cabinet, const std::string& Title, const std::string& Auther = "");
-  static TVisitor* AddVisitor(const std::string& Name);
-  static TLendInfo* AddLending(TBook* Book, TVisitor* Visitor);
   static TLendInfoList& Lending() { return *LibraryRoot->LendInfoList(); }
   static TLendInfo* Record(int Index) { return As<TLendInfo>(Lending().Components(Index)); }
 
-  std::filesystem::path Directory;
-  std::unique_ptr<TLibraryFiles> Files;
+  // Start is a new run of the program on the folder: the library in memory is read again.
+  TLibraryFolder Library{"velmora-lending"};
   TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
 };
 

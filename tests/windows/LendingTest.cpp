@@ -4,6 +4,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ namespace velmora {
 namespace {
 
 using Kind = TRecordingDesktop::Kind;
-
-std::vector<std::string> Texts(const TItemStrings& Items) {
-  std::vector<std::string> Result;
-  for (int I = 0; I < Items.Count(); ++I)
-    Result.push_back(Items.Strings(I));
-  return Result;
-}
 
 std::vector<std::string> Column(const TStringGrid& Grid, int Col) {
   std::vector<std::string> Result;
@@ -48,8 +42,8 @@ TEST_F(LendingWindow, OpensWithTitleRowEmptyGridAndBothLists) {
   AddVisitor("Baba");
   Open<TForm4>([](TForm4& Form) {
     EXPECT_EQ(Form.Caption(), "貸出");
-    EXPECT_EQ(Texts(*Form.CabinetComboBox->Items()), (std::vector<std::string>{"Novels", "Poems"}));
-    EXPECT_EQ(Texts(*Form.VisitorListBox->Items()), (std::vector<std::string>{"Aoki", "Baba"}));
+    EXPECT_EQ(Lines(*Form.CabinetComboBox->Items()), (std::vector<std::string>{"Novels", "Poems"}));
+    EXPECT_EQ(Lines(*Form.VisitorListBox->Items()), (std::vector<std::string>{"Aoki", "Baba"}));
     EXPECT_EQ(Form.CabinetComboBox->ItemIndex(), -1);
     EXPECT_EQ(Form.VisitorListBox->ItemIndex(), -1);
     EXPECT_EQ(Column(*Form.StringGrid1, 0), (std::vector<std::string>{"BookName", ""}));
@@ -68,7 +62,8 @@ TEST_F(LendingWindow, LendsTheChosenBookToTheChosenVisitorWithTodaysDates) {
     Lend(Form, 0, 2, 1);
     Form.Close();
   });
-  EXPECT_EQ(Desk.Texts(Kind::Message), (std::vector<std::string>{"SanshiroをBabaさんに貸し出します"}));
+  EXPECT_EQ(Desk.Texts(Kind::Message),
+            (std::vector<std::string>{"SanshiroをBabaさんに貸し出します"}));
   ASSERT_EQ(Lending().ComponentCount(), 1);
   EXPECT_EQ(Record(0)->Book(), Sanshiro);
   EXPECT_EQ(Record(0)->Visitor(), Baba);
@@ -168,7 +163,8 @@ TEST_F(LendingWindow, AfterAnEmptyCabinetTheTitleRowIsSelectableAndIgnored) {
     EXPECT_EQ(Desk.Entries().size(), 0u);
 
     Form.CabinetComboBox->UserSelect(1);
-    EXPECT_EQ(Column(*Form.StringGrid1, 0), (std::vector<std::string>{"BookName", "Kokoro", "Mon"}));
+    EXPECT_EQ(Column(*Form.StringGrid1, 0),
+              (std::vector<std::string>{"BookName", "Kokoro", "Mon"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     Form.StringGrid1->UserSelectCell(1, 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
@@ -212,18 +208,18 @@ TEST_F(LendingWindow, ALentBookCannotBeLentAgainBeforeOrAfterSave) {
   AddBook(AddCabinet("Novels"), "Kokoro");
   AddVisitor("Aoki");
   AddVisitor("Baba");
-  Files->SaveStackRoom();
-  Files->SaveVisitorList();
+  Library.Files().SaveStackRoom();
+  Library.Files().SaveVisitorList();
   Open<TForm4>([](TForm4& Form) {
     Lend(Form, 0, 1, 0);
     Lend(Form, 0, 1, 1);
     Form.OKBtn->Click();
   });
-  EXPECT_EQ(Desk.Texts(Kind::Message),
-            (std::vector<std::string>{"KokoroをAokiさんに貸し出します", "この本は貸し出しできません"}));
+  EXPECT_EQ(Desk.Texts(Kind::Message), (std::vector<std::string>{"KokoroをAokiさんに貸し出します",
+                                                                 "この本は貸し出しできません"}));
   EXPECT_EQ(Lending().ComponentCount(), 1);
 
-  Restart();
+  Library.Start();
   Desk.Clear();
   Open<TForm4>([](TForm4& Form) {
     Lend(Form, 0, 1, 1);
@@ -234,7 +230,8 @@ TEST_F(LendingWindow, ALentBookCannotBeLentAgainBeforeOrAfterSave) {
 }
 
 // The write times of every file in the folder but the lending file.
-std::map<std::string, std::filesystem::file_time_type> OtherFiles(const std::filesystem::path& Dir) {
+std::map<std::string, std::filesystem::file_time_type>
+OtherFiles(const std::filesystem::path& Dir) {
   std::map<std::string, std::filesystem::file_time_type> Result;
   for (const auto& Entry : std::filesystem::directory_iterator(Dir))
     if (Entry.path().filename() != LendInfoListFileName)
@@ -245,12 +242,12 @@ std::map<std::string, std::filesystem::file_time_type> OtherFiles(const std::fil
 TEST_F(LendingWindow, SaveWritesOnlyTheLendingFileAndCloses) {
   AddBook(AddCabinet("Novels"), "Kokoro");
   AddVisitor("Aoki");
-  Files->SaveStackRoom();
-  Files->SaveVisitorList();
-  Files->SaveLendInfoList();
-  const auto LendingFile = Directory / LendInfoListFileName;
+  Library.Files().SaveStackRoom();
+  Library.Files().SaveVisitorList();
+  Library.Files().SaveLendInfoList();
+  const auto LendingFile = Library.Path() / LendInfoListFileName;
   const auto BeforeSize = std::filesystem::file_size(LendingFile);
-  const auto Others = OtherFiles(Directory);
+  const auto Others = OtherFiles(Library.Path());
 
   Open<TForm4>([](TForm4& Form) {
     Lend(Form, 0, 1, 0);
@@ -264,8 +261,8 @@ TEST_F(LendingWindow, SaveWritesOnlyTheLendingFileAndCloses) {
     EXPECT_EQ(Form.ModalResult(), mrCancel); // closed
   });
   EXPECT_GT(std::filesystem::file_size(LendingFile), BeforeSize);
-  EXPECT_EQ(OtherFiles(Directory), Others);
-  Restart();
+  EXPECT_EQ(OtherFiles(Library.Path()), Others);
+  Library.Start();
   ASSERT_EQ(Lending().ComponentCount(), 1);
   EXPECT_EQ(Record(0)->Book()->BookName(), "Kokoro");
 }
@@ -273,7 +270,7 @@ TEST_F(LendingWindow, SaveWritesOnlyTheLendingFileAndCloses) {
 TEST_F(LendingWindow, AFailedSaveShowsTheErrorAndKeepsTheWindowAndTheRecord) {
   AddBook(AddCabinet("Novels"), "Kokoro");
   AddVisitor("Aoki");
-  std::filesystem::create_directory(Directory / LendInfoListFileName);
+  std::filesystem::create_directory(Library.Path() / LendInfoListFileName);
   Open<TForm4>([&](TForm4& Form) {
     Lend(Form, 0, 1, 0);
     Form.OKBtn->Click();

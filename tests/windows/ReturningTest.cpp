@@ -3,6 +3,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@
 
 namespace velmora {
 namespace {
-
-std::vector<std::string> Texts(const TItemStrings& Items) {
-  std::vector<std::string> Result;
-  for (int I = 0; I < Items.Count(); ++I)
-    Result.push_back(Items.Strings(I));
-  return Result;
-}
 
 // Visitor A borrowed book 1, B book 2, then A book 3, in that order.
 class ReturningWindow : public LendingWindowTest {
@@ -32,12 +26,12 @@ protected:
     A = AddVisitor("A");
     B = AddVisitor("B");
     AddVisitor("C");
-    AddLending(Book1, A);
-    AddLending(Book2, B);
-    AddLending(Book3, A);
-    Files->SaveStackRoom();
-    Files->SaveVisitorList();
-    Files->SaveLendInfoList();
+    Lend(Book1, A);
+    Lend(Book2, B);
+    Lend(Book3, A);
+    Library.Files().SaveStackRoom();
+    Library.Files().SaveVisitorList();
+    Library.Files().SaveLendInfoList();
   }
 
   std::vector<TBook*> LentBooks() {
@@ -54,10 +48,11 @@ protected:
 TEST_F(ReturningWindow, ListsTheVisitorsAndThenTheChosenVisitorsBooks) {
   Open<TForm5>([](TForm5& Form) {
     EXPECT_EQ(Form.Caption(), "返却");
-    EXPECT_EQ(Texts(*Form.VisitorListBox->Items()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Lines(*Form.VisitorListBox->Items()), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(Form.LendBookListBox->Items()->Count(), 0);
     Form.VisitorListBox->UserSelect(0);
-    EXPECT_EQ(Texts(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 1", "Book 3"}));
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()),
+              (std::vector<std::string>{"Book 1", "Book 3"}));
     EXPECT_EQ(Form.LendBookListBox->ItemIndex(), -1);
     Form.VisitorListBox->UserSelect(2);
     EXPECT_EQ(Form.LendBookListBox->Items()->Count(), 0);
@@ -72,7 +67,7 @@ TEST_F(ReturningWindow, ReturningTheSecondEntryDiscardsThatRecordOnly) {
     Form.VisitorListBox->UserSelect(0);
     Form.LendBookListBox->UserSelect(1);
     Form.ReturnBtn->Click();
-    EXPECT_EQ(Texts(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 1"}));
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 1"}));
     EXPECT_EQ(Form.LendBookListBox->ItemIndex(), -1);
     Form.ReturnBtn->Click(); // nothing chosen since the return
     Form.Close();
@@ -88,21 +83,23 @@ TEST_F(ReturningWindow, TheRecordChosenEarlierIsReturnedAfterAnotherVisitorWasPi
     Form.LendBookListBox->UserSelect(0);
     Form.VisitorListBox->UserSelect(0);
     Form.ReturnBtn->Click();
-    EXPECT_EQ(Texts(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 1", "Book 3"}));
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()),
+              (std::vector<std::string>{"Book 1", "Book 3"}));
     Form.Close();
   });
   EXPECT_EQ(LentBooks(), (std::vector<TBook*>{Book1, Book3}));
 }
 
 TEST_F(ReturningWindow, ARecordWithoutABookIsListedAsInvalidAndCanBeReturned) {
-  AddLending(nullptr, A);
+  Lend(nullptr, A);
   Open<TForm5>([](TForm5& Form) {
     Form.VisitorListBox->UserSelect(0);
-    EXPECT_EQ(Texts(*Form.LendBookListBox->Items()),
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()),
               (std::vector<std::string>{"Book 1", "Book 3", "Invalid book"}));
     Form.LendBookListBox->UserSelect(2);
     Form.ReturnBtn->Click();
-    EXPECT_EQ(Texts(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 1", "Book 3"}));
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()),
+              (std::vector<std::string>{"Book 1", "Book 3"}));
     Form.Close();
   });
   EXPECT_EQ(LentBooks(), (std::vector<TBook*>{Book1, Book2, Book3}));
@@ -116,7 +113,7 @@ TEST_F(ReturningWindow, AReturnStaysInMemoryUntilASave) {
     Form.Close();
   });
   EXPECT_EQ(Lending().ComponentCount(), 2);
-  Restart();
+  Library.Start();
   EXPECT_EQ(Lending().ComponentCount(), 3);
 
   Open<TForm5>([&](TForm5& Form) {
@@ -126,15 +123,15 @@ TEST_F(ReturningWindow, AReturnStaysInMemoryUntilASave) {
     Form.OKBtn->Click();
     EXPECT_EQ(Form.ModalResult(), mrCancel); // closed
   });
-  Restart();
+  Library.Start();
   ASSERT_EQ(Lending().ComponentCount(), 2);
   EXPECT_EQ(Record(0)->Book()->BookName(), "Book 1");
   EXPECT_EQ(Record(1)->Book()->BookName(), "Book 3");
 }
 
 TEST_F(ReturningWindow, AFailedSaveShowsTheErrorAndKeepsTheWindowOpen) {
-  std::filesystem::remove(Directory / LendInfoListFileName);
-  std::filesystem::create_directory(Directory / LendInfoListFileName);
+  std::filesystem::remove(Library.Path() / LendInfoListFileName);
+  std::filesystem::create_directory(Library.Path() / LendInfoListFileName);
   Open<TForm5>([&](TForm5& Form) {
     Form.VisitorListBox->UserSelect(0);
     Form.LendBookListBox->UserSelect(0);
@@ -160,7 +157,7 @@ TEST_F(ReturningWindow, ABookLentInThisRunCanBeReturnedAndLentAnew) {
   EXPECT_FALSE(Fresh->IsLendable());
   Open<TForm5>([](TForm5& Form) {
     Form.VisitorListBox->UserSelect(2);
-    EXPECT_EQ(Texts(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 4"}));
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 4"}));
     Form.LendBookListBox->UserSelect(0);
     Form.ReturnBtn->Click();
     Form.Close();

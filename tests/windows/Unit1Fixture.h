@@ -8,22 +8,23 @@
 #include "platform/classes/object.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_desktop.h"
+#include "tests/support/folder_files.h"
+#include "tests/support/library_folder.h"
+#include "tests/support/temp_folder.h"
 #include "windows/Unit1.h"
 #include "windows/program_units.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 
 namespace velmora {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 // What the folder holds: file name -> bytes and time of last change, so that a file written
@@ -39,9 +40,6 @@ class Unit1Test : public ::testing::Test {
 protected:
   void SetUp() override {
     InitializeProgramUnits();
-    std::string Template = (fs::temp_directory_path() / "velmora-unit1-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
     Application->SetExeName((Folder / "Velmora").string());
   }
   void TearDown() override {
@@ -50,7 +48,6 @@ protected:
       Free(Application->Components(Application->ComponentCount() - 1));
     FreeLibraryRoot();
     FinalizeProgramUnits();
-    fs::remove_all(Folder);
   }
 
   // One start of the program up to the main loop: the main window created as the entry routine
@@ -77,49 +74,8 @@ protected:
 
   // The data files an earlier run left: Build fills the library of a fresh start, then every
   // window's Save writes its file.
-  void SaveLibrary(const std::function<void()>& Build) {
-    TLibraryFiles Files(Folder.string());
-    Files.Load();
-    Build();
-    Files.SaveStackRoom();
-    Files.SaveVisitorList();
-    Files.SaveLendInfoList();
-    FreeLibraryRoot();
-  }
-  static TCabinet* AddCabinet(const std::string& CabinetName) {
-    TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-    Cabinet->SetCabinetName(CabinetName);
-    return Cabinet;
-  }
-  static TBook* AddBook(TCabinet* Cabinet, const std::string& BookName) {
-    TBook* Book = new TBook(Cabinet);
-    Book->SetBookName(BookName);
-    return Book;
-  }
-  static TVisitor* AddVisitor(const std::string& VisitorName) {
-    TVisitor* Visitor = new TVisitor(LibraryRoot->VisitorList());
-    Visitor->SetVisitorName(VisitorName);
-    return Visitor;
-  }
-  static void Lend(TBook* Book, TVisitor* Visitor) {
-    TLendInfo* Info = new TLendInfo(LibraryRoot->LendInfoList());
-    Info->SetBook(Book);
-    Info->SetVisitor(Visitor);
-  }
-  static std::vector<std::string> CabinetNames() {
-    std::vector<std::string> Names;
-    for (int I = 0; I < LibraryRoot->StackRoom()->ComponentCount(); ++I)
-      Names.push_back(As<TCabinet>(LibraryRoot->StackRoom()->Components(I))->CabinetName());
-    return Names;
-  }
+  void SaveLibrary(const std::function<void()>& Build) const { test::SaveLibrary(Folder, Build); }
 
-  static std::string ReadBytes(const fs::path& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(File), {}};
-  }
-  static void WriteBytes(const fs::path& Path, const std::string& Bytes) {
-    std::ofstream(Path, std::ios::binary) << Bytes;
-  }
   TFolderContents Contents() const {
     TFolderContents Found;
     for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
@@ -129,7 +85,8 @@ protected:
     return Found;
   }
 
-  fs::path Folder;
+  TTempFolder Temp{"velmora-unit1"};
+  const fs::path Folder = Temp.Path();
   TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
 };
 

@@ -9,20 +9,21 @@
 #include "platform/core/convert.h"
 #include "platform/ui/scripted_desktop.h"
 #include "platform/ui/ui_classes.h"
+#include "tests/support/library_folder.h"
+#include "tests/support/text_lines.h"
 #include "windows/Unit2.h"
 #include "windows/Unit2_1.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmora {
 
+using namespace velmora::test;
 using Texts = std::vector<std::string>;
 
 class StackRoomFixture : public ::testing::Test {
@@ -36,32 +37,14 @@ protected:
     RegisterUnit2Classes();
     SavedSettings = FormatSettings();
     FormatSettings() = TFormatSettings{};
-    std::string Template =
-        (std::filesystem::temp_directory_path() / "velmora-unit2-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Directory = Template;
-    Start();
+    Library.Start();
   }
   void TearDown() override {
     // Reading the forms and the data files warned of nothing.
     EXPECT_TRUE(Desk.Texts(Kind::Dialog).empty());
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
+    Library.Stop();
     FinalizeDataCmpo();
     FormatSettings() = SavedSettings;
-    std::filesystem::remove_all(Directory);
-  }
-
-  // One start of the program in the folder: what the previous one had in memory is gone.
-  void Start() {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    // The old run lets the folder go before the new one takes it.
-    Files.reset();
-    Files = std::make_unique<TLibraryFiles>(Directory.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
   }
 
   // Opens the stack-room window modally, as the main window does, with Script as the user.
@@ -75,44 +58,14 @@ protected:
     Desk.OnModal<TForm2_1>(std::move(Script));
   }
 
-  static TCabinet* AddCabinet(const std::string& Name) {
-    TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-    Cabinet->SetCabinetName(Name);
-    return Cabinet;
-  }
-  static TBook* AddBook(TCabinet* Cabinet, const std::string& Title,
-                        const std::string& Auther = "") {
-    TBook* Book = new TBook(Cabinet);
-    Book->SetBookName(Title);
-    Book->SetAuther(Auther);
-    return Book;
-  }
+  // Lends Book to a visitor of its own.
   static TLendInfo* Lend(TBook* Book) {
-    TVisitor* Visitor = new TVisitor(LibraryRoot->VisitorList());
-    TLendInfo* Info = new TLendInfo(LibraryRoot->LendInfoList());
-    Info->SetBook(Book);
-    Info->SetVisitor(Visitor);
-    return Info;
+    return test::Lend(Book, new TVisitor(LibraryRoot->VisitorList()));
   }
   static TStackRoom* Room() { return LibraryRoot->StackRoom(); }
   static TCabinet* CabinetAt(int Index) { return As<TCabinet>(Room()->Components(Index)); }
-  static std::vector<std::string> CabinetNames() {
-    std::vector<std::string> Names;
-    for (int I = 0; I < Room()->ComponentCount(); ++I)
-      Names.push_back(CabinetAt(I)->CabinetName());
-    return Names;
-  }
-  static std::vector<std::string> BookNames(const TCabinet* Cabinet) {
-    std::vector<std::string> Names;
-    for (int I = 0; I < Cabinet->ComponentCount(); ++I)
-      Names.push_back(As<TBook>(Cabinet->Components(I))->BookName());
-    return Names;
-  }
   static std::vector<std::string> ListLines(const TForm2& Form) {
-    std::vector<std::string> Lines;
-    for (int I = 0; I < Form.CabinetListBox->Items()->Count(); ++I)
-      Lines.push_back(Form.CabinetListBox->Items()->Strings(I));
-    return Lines;
+    return Lines(*Form.CabinetListBox->Items());
   }
   // The grid's rows, each as "column 0|column 1".
   static std::vector<std::string> GridRows(const TForm2& Form) {
@@ -125,12 +78,11 @@ protected:
   std::vector<std::string> Errors() const { return Desk.Texts(Kind::Error); }
   std::vector<std::string> Messages() const { return Desk.Texts(Kind::Message); }
   bool FileThere(const std::string& Name) const {
-    return std::filesystem::exists(Directory / Name);
+    return std::filesystem::exists(Library.Path() / Name);
   }
 
   TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
-  std::filesystem::path Directory;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-unit2"};
   TFormatSettings SavedSettings;
 };
 

@@ -292,7 +292,7 @@ TEST_F(StackRoomWindowTest, EditingABookChangesItAndTheGridShowsIt) {
 TEST_F(StackRoomWindowTest, SaveWithAnEmptyStackRoomWritesNoCabinetFileAndCloses) {
   EXPECT_EQ(OpenStackRoom([](TForm2& Form) { Form.OKBtn->Click(); }), mrOk);
   std::vector<std::string> Names;
-  for (const auto& Entry : std::filesystem::directory_iterator(Directory))
+  for (const auto& Entry : std::filesystem::directory_iterator(Library.Path()))
     Names.push_back(Entry.path().filename().string());
   EXPECT_EQ(Names, Texts({"Velmora.DFM"}));
   EXPECT_TRUE(Errors().empty());
@@ -321,7 +321,7 @@ TEST_F(StackRoomWindowTest, SavedCabinetsAndBooksComeBackAtTheNextStart) {
   EXPECT_TRUE(FileThere("Novels.CBT"));
   EXPECT_TRUE(FileThere("Poems.CBT"));
 
-  Start();
+  Library.Start();
   ASSERT_EQ(CabinetNames(), Texts({"Novels", "Poems"}));
   ASSERT_EQ(BookNames(CabinetAt(1)), Texts({"Haiku"}));
   const TBook* Haiku = As<TBook>(CabinetAt(1)->Components(0));
@@ -334,7 +334,7 @@ TEST_F(StackRoomWindowTest, SavedCabinetsAndBooksComeBackAtTheNextStart) {
 TEST_F(StackRoomWindowTest, SaveRemovesTheFileOfARenamedOrDeletedCabinet) {
   AddCabinet("Novels");
   AddCabinet("Poems");
-  Files->SaveStackRoom();
+  Library.Files().SaveStackRoom();
   OpenStackRoom([&](TForm2& Form) {
     Form.CabinetListBox->UserSelect(0);
     Form.Edit1->SetText("Stories");
@@ -368,22 +368,23 @@ TEST_F(StackRoomWindowTest, SaveRefusingACabinetNameReportsAndCloses) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Why);
-    std::filesystem::remove_all(Directory);
-    std::filesystem::create_directory(Directory);
-    Start();
+    std::filesystem::remove_all(Library.Path());
+    std::filesystem::create_directory(Library.Path());
+    Library.Start();
     Desk.Clear();
     for (const std::string& Name : C.Names)
       AddCabinet(Name);
     EXPECT_EQ(OpenStackRoom([](TForm2& Form) { Form.OKBtn->Click(); }), mrOk);
     const std::string Expected =
-        C.Error.empty() ? "ﾌｧｲﾙ " + Files->PathOf("../Poems.CBT") + " を作成できません" : C.Error;
+        C.Error.empty() ? "ﾌｧｲﾙ " + Library.Files().PathOf("../Poems.CBT") + " を作成できません"
+                        : C.Error;
     EXPECT_EQ(Errors(), Texts({Expected}));
     std::vector<std::string> Names;
-    for (const auto& Entry : std::filesystem::directory_iterator(Directory))
+    for (const auto& Entry : std::filesystem::directory_iterator(Library.Path()))
       Names.push_back(Entry.path().filename().string());
     std::sort(Names.begin(), Names.end());
     EXPECT_EQ(Names, C.FilesAfter);
-    EXPECT_FALSE(std::filesystem::exists(Directory.parent_path() / "Poems.CBT"));
+    EXPECT_FALSE(std::filesystem::exists(Library.Path().parent_path() / "Poems.CBT"));
   }
 }
 

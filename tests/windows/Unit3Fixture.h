@@ -8,20 +8,21 @@
 #include "persistence/program_files.h"
 #include "platform/core/convert.h"
 #include "platform/ui/scripted_desktop.h"
+#include "tests/support/library_folder.h"
 #include "windows/Unit3.h"
 #include "windows/Unit3_1.h"
 #include "windows/program_units.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmora {
+
+using namespace velmora::test;
 
 class VisitorWindowFixture : public ::testing::Test {
 protected:
@@ -31,28 +32,12 @@ protected:
     InitializeProgramUnits();
     SavedSettings = FormatSettings();
     FormatSettings() = TFormatSettings{};
-    std::string Template =
-        (std::filesystem::temp_directory_path() / "velmora-unit3-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Directory = Template;
-    Start();
+    Library.Start();
   }
   void TearDown() override {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
+    Library.Stop();
     FinalizeProgramUnits();
     FormatSettings() = SavedSettings;
-    std::filesystem::remove_all(Directory);
-  }
-
-  // One start of the program in the folder: what the previous one had in memory is gone.
-  void Start() {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
-    Files = std::make_unique<TLibraryFiles>(Directory.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
   }
 
   // Opens the visitor list window modally, as the main window does, with Script as the user.
@@ -67,19 +52,7 @@ protected:
   }
 
   static TVisitorList* Visitors() { return LibraryRoot->VisitorList(); }
-  static TVisitor* AddVisitor(const std::string& Name, const std::string& Address = "") {
-    TVisitor* Visitor = new TVisitor(Visitors());
-    Visitor->SetVisitorName(Name);
-    Visitor->SetAddress(Address);
-    return Visitor;
-  }
   static TVisitor* VisitorAt(int Index) { return As<TVisitor>(Visitors()->Components(Index)); }
-  static std::vector<std::string> VisitorNames() {
-    std::vector<std::string> Names;
-    for (int I = 0; I < Visitors()->ComponentCount(); ++I)
-      Names.push_back(VisitorAt(I)->VisitorName());
-    return Names;
-  }
   // The grid's rows, each as "column 0|column 1".
   static std::vector<std::string> GridRows(const TForm3& Form) {
     std::vector<std::string> Rows;
@@ -92,8 +65,7 @@ protected:
   std::vector<std::string> Messages() const { return Desk.Texts(Kind::Message); }
 
   TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
-  std::filesystem::path Directory;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-unit3"};
   TFormatSettings SavedSettings;
 };
 

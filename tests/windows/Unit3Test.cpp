@@ -2,7 +2,6 @@
 
 #include "platform/core/exceptions.h"
 
-
 namespace velmora {
 namespace {
 
@@ -286,9 +285,9 @@ TEST_F(VisitorListWindowTest, SavedVisitorsComeBackAtTheNextStart) {
     Form.NewVisitorBtn->Click();
     Form.OKBtn->Click();
   });
-  EXPECT_TRUE(std::filesystem::exists(Directory / "VisitorList.DFM"));
+  EXPECT_TRUE(std::filesystem::exists(Library.Path() / "VisitorList.DFM"));
 
-  Start();
+  Library.Start();
   ASSERT_EQ(VisitorNames(), (Texts{"Sato", "鈴木"}));
   const TVisitor* Suzuki = VisitorAt(1);
   EXPECT_EQ(Suzuki->Address(), "京都");
@@ -303,13 +302,13 @@ TEST_F(VisitorListWindowTest, SavedVisitorsComeBackAtTheNextStart) {
 
 TEST_F(VisitorListWindowTest, SavingAnEmptiedListLeavesAFileThatIsReadAgain) {
   AddVisitor("Sato");
-  Files->SaveVisitorList();
+  Library.Files().SaveVisitorList();
   const std::string ListName = Visitors()->Name();
   OpenVisitors([&](TForm3& Form) {
     Form.DelVisitorBtn->Click();
     Form.OKBtn->Click();
   });
-  Start();
+  Library.Start();
   EXPECT_TRUE(VisitorNames().empty());
   EXPECT_EQ(Visitors()->Name(), ListName);
   EXPECT_TRUE(Errors().empty());
@@ -322,7 +321,7 @@ TEST_F(VisitorListWindowTest, ClosingWithoutSaveWritesNothingAndKeepsTheChangesI
               Form.Close();
             }),
             mrCancel);
-  EXPECT_FALSE(std::filesystem::exists(Directory / "VisitorList.DFM"));
+  EXPECT_FALSE(std::filesystem::exists(Library.Path() / "VisitorList.DFM"));
   EXPECT_EQ(Visitors()->ComponentCount(), 1);
 }
 
@@ -330,10 +329,11 @@ TEST_F(VisitorListWindowTest, ClosingWithoutSaveWritesNothingAndKeepsTheChangesI
 // the window closes all the same.
 TEST_F(VisitorListWindowTest, SaveThatCannotCreateTheFileReportsAndClosesAllTheSame) {
   AddVisitor("Sato");
-  std::filesystem::remove_all(Directory);
+  std::filesystem::remove_all(Library.Path());
   EXPECT_EQ(OpenVisitors([](TForm3& Form) { Form.OKBtn->Click(); }), mrOk);
-  EXPECT_EQ(Errors(), (Texts{"ﾌｧｲﾙ " + Files->PathOf("VisitorList.DFM") + " を作成できません"}));
-  std::filesystem::create_directory(Directory);
+  EXPECT_EQ(Errors(),
+            (Texts{"ﾌｧｲﾙ " + Library.Files().PathOf("VisitorList.DFM") + " を作成できません"}));
+  std::filesystem::create_directory(Library.Path());
 }
 
 } // namespace

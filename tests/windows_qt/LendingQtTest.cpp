@@ -14,6 +14,8 @@
 #include "windows/Unit5.h"
 #include "windows/program_units.h"
 
+#include "tests/support/library_folder.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMessageBox>
@@ -74,33 +76,15 @@ protected:
   void SetUp() override {
     TestScreen();
     InitializeProgramUnits();
-    std::string Template = (fs::temp_directory_path() / "velmora-lending-qt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
-    Start();
-    TCabinet* Novels = new TCabinet(LibraryRoot->StackRoom());
-    Novels->SetCabinetName("Novels");
-    (new TBook(Novels))->SetBookName("こころ");
-    (new TVisitor(LibraryRoot->VisitorList()))->SetVisitorName("青木");
-    Files->SaveStackRoom();
-    Files->SaveVisitorList();
+    Library.Start();
+    AddBook(AddCabinet("Novels"), "こころ");
+    AddVisitor("青木");
+    Library.Files().SaveStackRoom();
+    Library.Files().SaveVisitorList();
   }
   void TearDown() override {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
+    Library.Stop();
     FinalizeProgramUnits();
-    fs::remove_all(Folder);
-  }
-
-  // A new run of the program on the folder.
-  void Start() {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
-    Files = std::make_unique<TLibraryFiles>(Folder.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
   }
 
   // Opens the window as the main window does, with Action working its widgets once it is up.
@@ -123,8 +107,7 @@ protected:
 
   int Records() const { return LibraryRoot->LendInfoList()->ComponentCount(); }
 
-  fs::path Folder;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-lending-qt"};
 };
 
 TEST_F(LendingOnScreen, LendSaveRestartReturnSaveRestartLendAgain) {
@@ -134,7 +117,7 @@ TEST_F(LendingOnScreen, LendSaveRestartReturnSaveRestartLendAgain) {
     EXPECT_EQ(LendFirstBook(Form), "こころを青木さんに貸し出します");
     WidgetOf<QPushButton>(Form.OKBtn).click();
   });
-  Start();
+  Library.Start();
   ASSERT_EQ(Records(), 1);
 
   Open<TForm4>([&](TForm4& Form, QWidget& Window) {
@@ -155,7 +138,7 @@ TEST_F(LendingOnScreen, LendSaveRestartReturnSaveRestartLendAgain) {
     EXPECT_EQ(Lent.model()->rowCount(), 0);
     WidgetOf<QPushButton>(Form.OKBtn).click();
   });
-  Start();
+  Library.Start();
   ASSERT_EQ(Records(), 0);
 
   Open<TForm4>([&](TForm4& Form, QWidget& Window) {
@@ -163,7 +146,7 @@ TEST_F(LendingOnScreen, LendSaveRestartReturnSaveRestartLendAgain) {
     SaveShot(Window, "Unit4-lent");
     WidgetOf<QPushButton>(Form.OKBtn).click();
   });
-  Start();
+  Library.Start();
   EXPECT_EQ(Records(), 1);
 }
 

@@ -8,6 +8,9 @@
 #include "windows/Unit1.h"
 #include "windows/program_units.h"
 
+#include "tests/support/folder_files.h"
+#include "tests/support/temp_folder.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,21 +33,6 @@ namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path NewFolder(const char* Prefix) {
-  std::string Template = (fs::temp_directory_path() / (std::string(Prefix) + "-XXXXXX")).string();
-  if (!::mkdtemp(Template.data()))
-    ADD_FAILURE() << "no temporary folder";
-  return Template;
-}
-
-std::vector<std::string> FileNames(const fs::path& Folder) {
-  std::vector<std::string> Names;
-  for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
-    Names.push_back(Entry.path().filename().string());
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
 
 // Polls until Ready answers true, then runs Action from inside the event loop; gives up after
 // a few seconds.
@@ -70,7 +58,6 @@ protected:
   void SetUp() override {
     TestScreen();
     InitializeProgramUnits();
-    Folder = NewFolder("velmora-unit1-qt");
     Application->SetExeName((Folder / "Velmora").string());
   }
   void TearDown() override {
@@ -79,9 +66,9 @@ protected:
       Free(Application->Components(Application->ComponentCount() - 1));
     FreeLibraryRoot();
     FinalizeProgramUnits();
-    fs::remove_all(Folder);
   }
-  fs::path Folder;
+  TTempFolder Temp{"velmora-unit1-qt"};
+  const fs::path Folder = Temp.Path();
 };
 
 TEST_F(Unit1OnScreen, TheMainWindowAndTheExplorerOpenAndTheCloseBoxEndsTheProgram) {
@@ -217,8 +204,10 @@ TEST_F(Unit1OnScreen, EachButtonWidgetOpensItsWindowModally) {
 // its data lives beside the executable, and a request to end closes it as the close box does.
 TEST(ProgramStart, TheProgramKeepsItsDataBesideItsExecutableAndEndsCleanly) {
   TestScreen();
-  const fs::path Library = NewFolder("velmora-program");
-  const fs::path Elsewhere = NewFolder("velmora-cwd");
+  const TTempFolder LibraryFolder("velmora-program");
+  const TTempFolder ElsewhereFolder("velmora-cwd");
+  const fs::path& Library = LibraryFolder.Path();
+  const fs::path& Elsewhere = ElsewhereFolder.Path();
   fs::copy_file(VELMORA_PROGRAM, Library / "Velmora");
 
   QProcess Program;
@@ -244,9 +233,6 @@ TEST(ProgramStart, TheProgramKeepsItsDataBesideItsExecutableAndEndsCleanly) {
   EXPECT_EQ(Program.exitCode(), 0);
   EXPECT_EQ(FileNames(Library), (std::vector<std::string>{"Velmora", "Velmora.DFM"}));
   EXPECT_TRUE(FileNames(Elsewhere).empty());
-
-  fs::remove_all(Library);
-  fs::remove_all(Elsewhere);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "windows/Unit2_1.h"
 #include "windows/program_units.h"
 
+#include "tests/support/library_folder.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -87,32 +89,15 @@ protected:
     InitializeProgramUnits();
     SavedSettings = FormatSettings();
     FormatSettings() = TFormatSettings{};
-    std::string Template = (fs::temp_directory_path() / "velmora-unit2-qt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
-    Start();
+    Library.Start();
   }
   void TearDown() override {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
+    Library.Stop();
     FinalizeProgramUnits();
     FormatSettings() = SavedSettings;
-    fs::remove_all(Folder);
   }
 
-  // A new run of the program on the folder.
-  void Start() {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
-    Files = std::make_unique<TLibraryFiles>(Folder.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
-  }
-
-  fs::path Folder;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-unit2-qt"};
   TFormatSettings SavedSettings;
 };
 
@@ -173,9 +158,9 @@ TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFil
   });
   EXPECT_EQ(Form->ShowModal(), mrOk);
   Form.reset();
-  EXPECT_TRUE(fs::exists(Folder / "Bunko.CBT"));
+  EXPECT_TRUE(fs::exists(Library.Path() / "Bunko.CBT"));
 
-  Start();
+  Library.Start();
   ASSERT_EQ(LibraryRoot->StackRoom()->ComponentCount(), 1);
   const auto* Cabinet = As<TCabinet>(LibraryRoot->StackRoom()->Components(0));
   EXPECT_EQ(Cabinet->CabinetName(), "Bunko");

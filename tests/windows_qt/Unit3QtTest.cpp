@@ -8,11 +8,13 @@
 #include "windows/Unit3_1.h"
 #include "windows/program_units.h"
 
+#include "tests/support/library_folder.h"
+
 #include <QAbstractItemModel>
-#include <QItemSelectionModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPoint>
@@ -79,23 +81,14 @@ protected:
   void SetUp() override {
     TestScreen();
     InitializeProgramUnits();
-    std::string Template = (fs::temp_directory_path() / "velmora-unit3-qt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
-    Files = std::make_unique<TLibraryFiles>(Folder.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
+    Library.Start();
   }
   void TearDown() override {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
+    Library.Stop();
     FinalizeProgramUnits();
-    fs::remove_all(Folder);
   }
 
-  fs::path Folder;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-unit3-qt"};
 };
 
 TEST_F(Unit3OnScreen, RegisteringAVisitorThroughTheWidgetsShowsItAndSaveWritesIt) {
@@ -152,7 +145,7 @@ TEST_F(Unit3OnScreen, RegisteringAVisitorThroughTheWidgetsShowsItAndSaveWritesIt
   EXPECT_EQ(Suzuki->Address(), "京都市");
   EXPECT_EQ(Suzuki->PhoneNo(), "075-123");
   EXPECT_EQ(Suzuki->MaxLendCount(), 5);
-  EXPECT_TRUE(fs::exists(Folder / "VisitorList.DFM"));
+  EXPECT_TRUE(fs::exists(Library.Path() / "VisitorList.DFM"));
 }
 
 // With no visitors the title row is an ordinary row of the table, selected, with no header.
