@@ -73,6 +73,11 @@ struct TValueCase {
   const char* Expected;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TValueCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class ValueTexts : public PropertyListing, public ::testing::WithParamInterface<TValueCase> {};
 
 TEST_P(ValueTexts, ValueIsShownAsItsTypeKindWants) {
@@ -125,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"WideStringUnknown", "WideCaption", [](TSample& S) { S.SetWideCaption(u"ab"); },
                    "Unknown"},
         TValueCase{"VariantUnknown", "Value", [](TSample& S) { S.SetValue({"1"}); }, "Unknown"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(PropertyListing, FloatsUseTheLocaleDecimalSeparator) {
   FormatSettings().DecimalSeparator = ',';

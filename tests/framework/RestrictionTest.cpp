@@ -95,6 +95,11 @@ struct TRuleCase {
   bool RecordRemains;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TRuleCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class RuleEffects : public FrameworkTest, public ::testing::WithParamInterface<TRuleCase> {};
 
 TEST_P(RuleEffects, DiscardingTheBookFollowsTheRule) {
@@ -121,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRuleCase{"CascadeDelete", TRestrictionType::rtCascadeDelete, false, true,
                                 false},
                       TRuleCase{"DenyDelete", TRestrictionType::rtDenyDelete, true, false, true}),
-    [](const ::testing::TestParamInfo<TRuleCase>& Info) { return std::string(Info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace velmora::test

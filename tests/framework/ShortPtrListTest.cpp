@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TListCase{"AbsentIgnored", {0, 1, 2}, {4}, {0, 1, 2}},
                       TListCase{"AllErasedInAnyOrder", {0, 1, 2, 3}, {1, 3, 0, 2}, {}},
                       TListCase{"TheRestFillsEmptiedPlaces", {0, 1, 2}, {0, 1}, {2}}),
-    [](const auto& Info) { return std::string(Info.param.Label); });
+    ::testing::PrintToStringParamName());
 
 TEST(ShortPtrListTest, AppendAfterAnEraseGoesBehindTheRest) {
   TShortPtrList<int, 2> List;

@@ -76,6 +76,11 @@ struct TOrderCase {
   std::function<void(TLentBook&)> Destroy;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TOrderCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class DestructionOrders : public FrameworkTest, public ::testing::WithParamInterface<TOrderCase> {};
 
 TEST_P(DestructionOrders, NoReferenceOrReferrerListOutlivesItsComponent) {
@@ -122,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TOrderCase{"WholeRootAtExit", [](TLentBook& L) { L.Root.release()->Free(); }},
                       TOrderCase{"WholeRootDiscarded",
                                  [](TLentBook& L) { TDataComponent::Discard(L.Root.release()); }}),
-    [](const ::testing::TestParamInfo<TOrderCase>& Info) { return std::string(Info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(DirectFrees, RootWithoutOwnerTreatsItsReferencesAsRtNone) {
   TLentBook Library;
@@ -143,6 +148,11 @@ struct TUnregisteredCase {
   bool AcrossModules;
   std::function<void(TLentBook&, TTestRecord& Target)> Free;
 };
+
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TUnregisteredCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class UnregisteredDenyDelete : public FrameworkTest,
                                public ::testing::WithParamInterface<TUnregisteredCase> {};
@@ -195,9 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         [](TLentBook& L, TTestRecord&) { L.Lent->Free(); }},
                       TUnregisteredCase{"PartnerFreedWithItsModule", true,
                                         [](TLentBook& L, TTestRecord&) { L.Shelf->Free(); }}),
-    [](const ::testing::TestParamInfo<TUnregisteredCase>& Info) {
-      return std::string(Info.param.Name);
-    });
+    ::testing::PrintToStringParamName());
 
 using CascadeNotices = FrameworkTest;
 
@@ -246,6 +254,11 @@ struct TNoFreeCase {
   std::function<void(TTestRecordList& Records, TTestRecord& Referrer)> LendAndDestroy;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TNoFreeCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class DestructionWithoutFree : public FrameworkTest,
                                public ::testing::WithParamInterface<TNoFreeCase> {};
 
@@ -283,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     TTestShelf Shelf(nullptr);
                                     Referrer.SetBook(new TTestBook(&Shelf));
                                   }}),
-    [](const ::testing::TestParamInfo<TNoFreeCase>& Info) { return std::string(Info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(DirectFrees, ARefusedFreeLeavesNoComponentInTheDestroyingState) {
   // A library held by a plain component (as a form holds its parts) and a record outside it

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadCabinetName{"Slash", "a/b"}, TBadCabinetName{"Parent", "../escape"},
                       TBadCabinetName{"Backslash", "a\\b"},
                       TBadCabinetName{"Nul", std::string("a\0b", 3)}),
-    [](const auto& Info) { return std::string(Info.param.Label); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(LibraryFilesTest, CabinetNamesEqualIgnoringCaseAreRefusedBeforeAnythingIsWritten) {
   Start();

@@ -230,6 +230,11 @@ struct TBadValueCase {
   std::string Warning;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TBadValueCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class BadValueTest : public StreamTest, public ::testing::WithParamInterface<TBadValueCase> {};
 
 TEST_P(BadValueTest, BadValueIsWarnedAndSkippedWhole) {
@@ -276,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadValueCase{"ItemEntry",
                       Short("Rules") + Hex("0E 01") + Short("Bogus") + Hex("02 01") + Hex("00 00"),
                       "TTestRule.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, ErrorInOwnStoredValuesEndsTheRead) {
   auto Book = Make<TBook>();
@@ -321,6 +326,11 @@ struct THeaderCase {
   const char* Error; // empty when the file is still read
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const THeaderCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class HeaderTest : public StreamTest, public ::testing::WithParamInterface<THeaderCase> {};
 
 TEST_P(HeaderTest, HeaderIsCheckedOnlyWhereItMatters) {
@@ -345,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       THeaderCase{"ResourceName", 3, "XY", ""},
                       THeaderCase{"Flags", 12, Hex("00 00"), ""},
                       THeaderCase{"DataSize", 14, Hex("FF FF FF FF"), ""}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, FirstByteIsCheckedBeforeAnythingElse) {
   auto Cabinet = Make<TCabinet>();
@@ -435,6 +445,11 @@ struct TSkippedListCase {
   std::string (*Records)(const std::string& List);
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TSkippedListCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class SkippedListTest : public StreamTest,
                         public ::testing::WithParamInterface<TSkippedListCase> {};
 
@@ -479,9 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                 Short("TMystery") + Short("M") + Short("Size") +
                                                 List + Hex("00 00") + Hex("00");
                                        }}),
-    [](const ::testing::TestParamInfo<TSkippedListCase>& Info) {
-      return std::string(Info.param.Name);
-    });
+    ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace velmora::streaming_test

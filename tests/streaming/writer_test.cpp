@@ -54,6 +54,11 @@ struct TIntegerCase {
   const char* Bytes;
 };
 
+// Test logs show the case rather than dumping its bytes.
+void PrintTo(const TIntegerCase& Case, std::ostream* Out) {
+  *Out << Case.Value << " as " << Case.Bytes;
+}
+
 class IntegerTagTest : public StreamTest, public ::testing::WithParamInterface<TIntegerCase> {};
 
 TEST_P(IntegerTagTest, IntegerTakesTheSmallestTagThatHoldsIt) {
@@ -76,6 +81,11 @@ struct TStringCase {
   std::string Text;
   std::string Bytes; // the value as stored
 };
+
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TStringCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
 
 class StringTagTest : public StreamTest, public ::testing::WithParamInterface<TStringCase> {};
 
@@ -103,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Hex("06 FF") + Repeat(Hex("90 AF"), 127) + "a"},
                       TStringCase{"Kanji256", Repeat("星", 128),
                                   Hex("0C 00 01 00 00") + Repeat(Hex("90 AF"), 128)}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, ShortStringPropertyIsCutAt255Bytes) {
   auto Gadget = MakeGadget();
