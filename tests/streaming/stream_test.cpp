@@ -15,19 +15,19 @@ std::string StreamOf(TComponent* Root) {
   return Sink.Bytes();
 }
 
-TOwned<TCabinet> MakeWorkedExampleCabinet() {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetName("N11111111222233334444555555555555");
-  Cabinet->SetCabinetName("Novels");
-  auto* Book = new TBook(Cabinet.get());
-  Book->SetName("N66666666777788889999AAAAAAAAAAAA");
-  Book->SetBookName("星");
-  Book->SetPrice(Currency::FromCount(1500 * 10000));
-  Book->SetPurchasedDate(EncodeDate(2024, 4, 1));
-  Book->SetRegistrationNo(1);
-  Book->SetPage(320);
-  Book->Contents()->Add("line 1");
-  return Cabinet;
+TOwned<TToolBox> MakeWorkedExampleToolBox() {
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetName("N11111111222233334444555555555555");
+  ToolBox->SetToolBoxName("Spanners");
+  auto* Gear = new TGear(ToolBox.get());
+  Gear->SetName("N66666666777788889999AAAAAAAAAAAA");
+  Gear->SetGearName("星");
+  Gear->SetCost(Currency::FromCount(1500 * 10000));
+  Gear->SetBoughtDate(EncodeDate(2024, 4, 1));
+  Gear->SetSerialNo(1);
+  Gear->SetTeeth(320);
+  Gear->Notes()->Add("line 1");
+  return ToolBox;
 }
 
 std::string Fixture(const std::string& Name) {

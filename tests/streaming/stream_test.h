@@ -32,8 +32,8 @@ protected:
 // "TPF0" and the record of Root, without the resource header.
 std::string StreamOf(TComponent* Root);
 
-// The worked example: a cabinet "Novels" holding one book.
-TOwned<TCabinet> MakeWorkedExampleCabinet();
+// The worked example: a tool box "Spanners" holding one gear.
+TOwned<TToolBox> MakeWorkedExampleToolBox();
 
 // The bytes of a committed fixture file.
 std::string Fixture(const std::string& Name);
