@@ -2,7 +2,7 @@
 // at its design position, an event wired to the form's published method, and the form's
 // fields bound to what its stream creates.
 
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/classes/registry.h"
 #include "platform/classes/typinfo_impl.h"

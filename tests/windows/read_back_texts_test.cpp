@@ -2,9 +2,9 @@
 // code page 932 holds under another code point take that one as they are typed, and characters
 // it has no place for are refused by the save.
 
-#include "Unit2Fixture.h"
-#include "Unit3Fixture.h"
 #include "tests/support/folder_files.h"
+#include "unit2_fixture.h"
+#include "unit3_fixture.h"
 
 #include <algorithm>
 

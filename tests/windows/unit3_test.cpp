@@ -1,4 +1,4 @@
-#include "Unit3Fixture.h"
+#include "unit3_fixture.h"
 
 #include "platform/core/exceptions.h"
 

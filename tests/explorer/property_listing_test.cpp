@@ -1,4 +1,4 @@
-#include "SampleClasses.h"
+#include "sample_classes.h"
 
 #include "explorer/PropertyListing.h"
 #include "library/Velmora1.h"

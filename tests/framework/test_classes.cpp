@@ -1,4 +1,4 @@
-#include "TestClasses.h"
+#include "test_classes.h"
 
 #include "platform/classes/registry.h"
 

@@ -1,4 +1,4 @@
-#include "tests/windows/LendingFixture.h"
+#include "tests/windows/lending_fixture.h"
 
 #include "platform/ui/ui_classes.h"
 

@@ -1,6 +1,6 @@
-#include "HostForm.h"
+#include "host_form.h"
 
-#include "HostForm.form.h"
+#include "host_form.form.h"
 #include "platform/classes/registry.h"
 #include "platform/ui/standard_controls.h"
 

@@ -1,7 +1,7 @@
 // The check and copy commands of velmora-data, run as the program beside this test.
 
 #include "platform/core/files.h"
-#include "tests/persistence/library_fixture.h"
+#include "tests/support/library_directory_fixture.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "HostForm.h"
-#include "SampleClasses.h"
+#include "host_form.h"
+#include "sample_classes.h"
 
 #include "explorer/ObjectExplorer.h"
 #include "explorer/PropertyListing.h"

@@ -1,4 +1,4 @@
-#include "tests/windows/LendingFixture.h"
+#include "tests/windows/lending_fixture.h"
 
 #include "platform/core/convert.h"
 #include "platform/ui/grid.h"

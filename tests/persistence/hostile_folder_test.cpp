@@ -3,7 +3,7 @@
 #include "persistence/cabinet_files.h"
 #include "platform/core/exceptions.h"
 #include "platform/streaming/datafile.h"
-#include "tests/persistence/library_fixture.h"
+#include "tests/support/library_directory_fixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

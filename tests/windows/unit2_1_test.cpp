@@ -1,4 +1,4 @@
-#include "Unit2Fixture.h"
+#include "unit2_fixture.h"
 
 namespace velmora {
 namespace {

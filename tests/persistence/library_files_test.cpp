@@ -2,7 +2,7 @@
 
 #include "persistence/cabinet_files.h"
 #include "platform/core/exceptions.h"
-#include "tests/persistence/library_fixture.h"
+#include "tests/support/library_directory_fixture.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestClasses.h"
+#include "test_classes.h"
 
 #include "framework/DataCmpo.h"
 #include "platform/classes/registry.h"

@@ -1,4 +1,4 @@
-#include "SampleClasses.h"
+#include "sample_classes.h"
 
 #include "platform/core/exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "FrameworkFixture.h"
+#include "framework_fixture.h"
 
 #include "platform/core/exceptions.h"
 

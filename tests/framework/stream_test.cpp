@@ -1,4 +1,4 @@
-#include "FrameworkFixture.h"
+#include "framework_fixture.h"
 
 #include "platform/streaming/datafile.h"
 #include "tests/support/folder_files.h"
