@@ -1,15 +1,17 @@
-// Reads arbitrary bytes as a data file into a fresh cabinet, shows them in the text form, and
-// writes back what was read; the same bytes read with their texts decoded ahead must come out
-// the same, failure for failure. The classes are the streaming tests' own: shaped like the library's,
-// with a gadget that publishes every kind of property.
+// Reads arbitrary bytes as a data file into a fresh object of the library, as the start-up
+// reads its files, shows them in the text form, and writes back what was read; the same bytes
+// read with their texts decoded ahead must come out the same, failure for failure. The classes
+// are the program's own, registered by the units' start-up, so that what is fuzzed is what the
+// program reads.
 
+#include "library/Velmora1.h"
+#include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/decoded_texts.h"
 #include "platform/streaming/reader.h"
 #include "platform/streaming/textform.h"
-#include "tests/streaming/stream_test_classes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,33 +19,68 @@
 #include <string_view>
 
 using namespace velmora;
-using namespace velmora::streaming_test;
 
 namespace {
 
-// A module that lives through the run, so that global references can resolve into it.
-TCabinet* MakeShelf() {
-  auto* Shelf = new TCabinet(nullptr);
+// Takes the read's warning boxes and beeps; cleared after every input.
+TRecordingDesktop Recorder;
+
+// A library that lives through the run, so that the references of a lending file can resolve
+// into its cabinet and its visitor list: "Shelf.B1" and "Visitors.V1".
+void MakeLibrary() {
+  LibraryRoot = new TVelmora(nullptr);
+  LibraryRoot->VisitorList()->SetName("Visitors");
+  auto* Shelf = new TCabinet(LibraryRoot->StackRoom());
   Shelf->SetName("Shelf");
+  Shelf->SetCabinetName("Shelf");
   (new TBook(Shelf))->SetName("B1");
-  (new TGadget(Shelf))->SetName("G1");
-  return Shelf;
+  (new TVisitor(LibraryRoot->VisitorList()))->SetName("V1");
+}
+
+// The class of the stream's root record, as far as the bytes tell it.
+std::string_view RootClassName(std::string_view Bytes) {
+  const std::size_t Signature = Bytes.find("TPF0");
+  if (Signature == std::string_view::npos || Signature + 4 >= Bytes.size())
+    return {};
+  const std::size_t Length = static_cast<unsigned char>(Bytes[Signature + 4]);
+  return Bytes.substr(Signature + 5, Length);
+}
+
+// A fresh object of the class the start-up would read the file into, a cabinet otherwise. It and
+// the parts its constructor makes get fixed names in place of their generated ones, so that two
+// reads of the same bytes that keep no stored name still write the same.
+TOwned<TComponent> FreshRoot(std::string_view ClassName) {
+  TComponent* Root;
+  if (ClassName == "TVelmora")
+    Root = new TVelmora(nullptr);
+  else if (ClassName == "TVisitorList")
+    Root = new TVisitorList(nullptr);
+  else if (ClassName == "TLendInfoList")
+    Root = new TLendInfoList(nullptr);
+  else
+    Root = new TCabinet(nullptr);
+  Root->SetName("Fresh");
+  for (int I = 0; I < Root->ComponentCount(); ++I)
+    Root->Components(I)->SetName("Fresh" + std::to_string(I));
+  return TOwned<TComponent>(Root);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitializeStreamTestClasses();
-  static TCabinet* const Shelf = MakeShelf();
-  (void)Shelf;
+  SetDesktop(&Recorder);
+  InitializeDataCmpo();
+  InitializeVelmora1();
+  MakeLibrary();
   return 0;
 }
 
-// Reads Bytes into a fresh cabinet, every property error passed over, and tells what came of
-// it: the bytes written back, or the error that ended the read. The cabinet is freed again, so
-// that the next read finds its stored name free.
+// Reads Bytes into a fresh root, every property error passed over, and tells what came of it:
+// the bytes written back, or the error that ended the read. The root is freed again, so that
+// the next read finds its stored name free.
 std::string ReadAndWriteBack(std::string_view Bytes, TDecodedTexts* Texts) {
-  TOwned<TCabinet> Root = Make<TCabinet>();
+  const std::string_view ClassName = RootClassName(Bytes);
+  auto Root = FreshRoot(ClassName);
   TMemorySource Source(Bytes);
   TStreamReader Reader(Source, Texts);
   Reader.SetOnError([](TReader&, const std::string&, bool& Handled) { Handled = true; });
@@ -55,7 +92,8 @@ std::string ReadAndWriteBack(std::string_view Bytes, TDecodedTexts* Texts) {
   }
   try {
     const std::string Written = WriteDataBytes(Root.get());
-    TOwned<TCabinet> Copy = Make<TCabinet>();
+    Root.reset();
+    auto Copy = FreshRoot(ClassName);
     ReadDataBytes(Written, Copy.get());
     return Outcome + Written;
   } catch (const Exception& E) {
@@ -65,7 +103,6 @@ std::string ReadAndWriteBack(std::string_view Bytes, TDecodedTexts* Texts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
-  ReadWarnings().clear();
   try {
     DataFileToText(Bytes);
   } catch (const Exception&) {
@@ -74,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TDecodedTexts Texts(Bytes);
   if (ReadAndWriteBack(Bytes, &Texts) != Plain)
     std::abort();
+  Recorder.Clear();
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/classes/strings.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@
 namespace velmora {
 namespace {
 
-std::vector<std::string> Lines(const TStrings& List) {
-  std::vector<std::string> Result;
-  for (int I = 0; I < List.Count(); ++I)
-    Result.push_back(List.Strings(I));
-  return Result;
-}
+using test::Lines;
 
 TEST(StringList, KeepsTextsInOrderWithTheirObjects) {
   TStringList List;

@@ -1,10 +1,10 @@
 #include "platform/core/files.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -24,15 +24,13 @@ TEST(Files, ExtractFilePathKeepsTheLastSlash) {
 }
 
 TEST(Files, FileExistsOnlyForFilesThatAreThere) {
-  namespace fs = std::filesystem;
-  fs::path Folder = fs::temp_directory_path() / ("velmora-files-" + std::to_string(getpid()));
-  fs::create_directories(Folder);
+  const test::TTempFolder Temp("velmora-files");
+  const std::filesystem::path& Folder = Temp.Path();
   std::ofstream(Folder / "Velmora.DFM") << "x";
   EXPECT_TRUE(FileExists((Folder / "Velmora.DFM").string()));
   EXPECT_FALSE(FileExists((Folder / "VisitorList.DFM").string()));
   EXPECT_FALSE(FileExists(Folder.string()));
   EXPECT_FALSE(FileExists(""));
-  fs::remove_all(Folder);
 }
 
 TEST(Files, ExecutableDirectoryHoldsTheRunningProgram) {

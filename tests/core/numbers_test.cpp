@@ -18,6 +18,11 @@ struct ExtendedCase {
   Bytes10 Bytes;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const ExtendedCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class ExtendedExact : public testing::TestWithParam<ExtendedCase> {};
 
 TEST_P(ExtendedExact, ConvertsBothWaysByBits) {
@@ -54,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x3C}},
         ExtendedCase{"Infinity", Inf, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}},
         ExtendedCase{"NegativeInfinity", -Inf, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF}}),
-    [](const testing::TestParamInfo<ExtendedCase>& Info) { return Info.param.Name; });
+    ::testing::PrintToStringParamName());
 
 Extended80 Make(std::uint64_t Significand, std::uint16_t SignExponent) {
   return Extended80{Significand, SignExponent};

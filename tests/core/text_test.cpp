@@ -14,6 +14,11 @@ struct CodecCase {
   std::string Utf8;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const CodecCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class CodecRoundTrip : public testing::TestWithParam<CodecCase> {};
 
 TEST_P(CodecRoundTrip, DecodesAndEncodesBackToTheSameBytes) {
@@ -46,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CodecCase{"InvalidBetweenText", "a\xA0\x90\xAF", "a\xED\xB2\xA0星"},
                     CodecCase{"LeadByteAtEnd", "\x90\xAF\x81", "星\xED\xB2\x81"},
                     CodecCase{"LeadByteWithBadTrail", "\x81\x20", "\xED\xB2\x81 "}),
-    [](const testing::TestParamInfo<CodecCase>& Info) { return Info.param.Name; });
+    ::testing::PrintToStringParamName());
 
 TEST(Text, IsAsciiFindsAnOtherByteAtAnyPlaceOfAnyShortLength) {
   for (std::size_t Length = 1; Length <= 17; ++Length) {
@@ -79,6 +84,11 @@ struct UnencodableCase {
   std::string Utf8;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const UnencodableCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class Unencodable : public testing::TestWithParam<UnencodableCase> {};
 
 TEST_P(Unencodable, IsRefusedWithAnErrorNamingTheText) {
@@ -104,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The C library's converter drops language tags without a word; they are
                     // text code page 932 cannot hold like any other.
                     UnencodableCase{"LanguageTag", "本\xF3\xA0\x81\x81"}),
-    [](const testing::TestParamInfo<UnencodableCase>& Info) { return Info.param.Name; });
+    ::testing::PrintToStringParamName());
 
 // Characters code page 932 holds under another code point: written as that one's bytes, they
 // come back as that one.
@@ -114,6 +124,11 @@ struct ReadBackCase {
   std::string ReadBack;
   std::string Cp932;
 };
+
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const ReadBackCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class ReadBackForm : public testing::TestWithParam<ReadBackCase> {};
 
@@ -145,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadBackCase{"HalfWidthKatakana", "ﾘｽﾄ", "ﾘｽﾄ", "\xD8\xBD\xC4"},
                     ReadBackCase{"Escape", "\xED\xB2\x80", "\xED\xB2\x80", "\x80"},
                     ReadBackCase{"BackslashAndTilde", "\\~", "\\~", "\\~"}),
-    [](const testing::TestParamInfo<ReadBackCase>& Info) { return Info.param.Name; });
+    ::testing::PrintToStringParamName());
 
 TEST(Text, ReadBackFormLeavesWhatCannotBeWrittenForTheWriteToRefuse) {
   for (const std::string Text : {"¥100", "a‾", "本😀", "星\xE6\x98", "a\x80", "\xED\xA0\x80"}) {

@@ -1,4 +1,4 @@
-#include "FrameworkFixture.h"
+#include "framework_fixture.h"
 
 #include "framework/ReaderWarnings.h"
 #include "platform/classes/filer.h"

@@ -6,7 +6,7 @@
 #include "platform/classes/messages.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
-#include "tests/persistence/library_fixture.h"
+#include "tests/support/library_directory_fixture.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/streaming/bytestream.h"
@@ -19,23 +19,15 @@ namespace fs = std::filesystem;
 class TTemporaryFile {
 public:
   explicit TTemporaryFile(const std::string& Bytes) {
-    std::string Template = (fs::temp_directory_path() / "velmora-bytestream-XXXXXX").string();
-    int Descriptor = ::mkstemp(Template.data());
-    if (Descriptor < 0)
-      throw std::runtime_error("no temporary file");
-    ::close(Descriptor);
-    FPath = Template;
-    std::ofstream(FPath, std::ios::binary) << Bytes;
-    FDescriptor = ::open(FPath.c_str(), O_RDONLY);
+    const std::string Path = FFolder.PathOf("bytes");
+    test::WriteBytes(Path, Bytes);
+    FDescriptor = ::open(Path.c_str(), O_RDONLY);
   }
-  ~TTemporaryFile() {
-    ::close(FDescriptor);
-    fs::remove(FPath);
-  }
+  ~TTemporaryFile() { ::close(FDescriptor); }
   int Descriptor() const { return FDescriptor; }
 
 private:
-  fs::path FPath;
+  test::TTempFolder FFolder{"velmora-bytestream"};
   int FDescriptor = -1;
 };
 

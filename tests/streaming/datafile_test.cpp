@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/streaming/datafile.h"
@@ -22,65 +22,65 @@ class DataFileTest : public FolderTest {};
 using TNames = std::vector<std::string>;
 
 TEST_F(DataFileTest, WrittenFileReadsBackAndNoTemporaryFileStays) {
-  const std::string File = PathOf("Novels.CBT");
-  WriteDataFile(File, MakeWorkedExampleCabinet().get());
-  EXPECT_EQ(ReadFileBytes(File), Fixture("cabinet-worked-example.CBT"));
-  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+  const std::string File = PathOf("Spanners.CBT");
+  WriteDataFile(File, MakeWorkedExampleToolBox().get());
+  EXPECT_EQ(ReadFileBytes(File), Fixture("toolbox-worked-example.BOX"));
+  EXPECT_EQ(FileNames(), TNames{"Spanners.CBT"});
 
-  auto Cabinet = Make<TCabinet>();
-  ReadDataFile(File, Cabinet.get());
-  EXPECT_EQ(Cabinet->CabinetName(), "Novels");
-  EXPECT_EQ(Cabinet->ComponentCount(), 1);
+  auto ToolBox = Make<TToolBox>();
+  ReadDataFile(File, ToolBox.get());
+  EXPECT_EQ(ToolBox->ToolBoxName(), "Spanners");
+  EXPECT_EQ(ToolBox->ComponentCount(), 1);
 
   TStoredRoot Stored = ReadDataFileRoot(File);
-  EXPECT_EQ(Stored.ClassName, "TCabinet");
+  EXPECT_EQ(Stored.ClassName, "TToolBox");
   EXPECT_EQ(Stored.Name, "N11111111222233334444555555555555");
 }
 
 TEST_F(DataFileTest, PendingFileTakesThePlaceOfTheOldOnlyWhenCommitted) {
-  const std::string File = PathOf("Novels.CBT");
+  const std::string File = PathOf("Spanners.CBT");
   std::ofstream(File) << "the old file";
-  auto Cabinet = MakeWorkedExampleCabinet();
+  auto ToolBox = MakeWorkedExampleToolBox();
   {
-    TPendingDataFile Dropped(File, Cabinet.get());
+    TPendingDataFile Dropped(File, ToolBox.get());
     EXPECT_EQ(ReadFileBytes(File), "the old file");
   }
   EXPECT_EQ(ReadFileBytes(File), "the old file");
-  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+  EXPECT_EQ(FileNames(), TNames{"Spanners.CBT"});
 
-  TPendingDataFile First(File, Cabinet.get());
+  TPendingDataFile First(File, ToolBox.get());
   TPendingDataFile Moved(std::move(First)); // what a list of files underway does
   EXPECT_EQ(ReadFileBytes(File), "the old file");
   Moved.Commit();
-  EXPECT_EQ(ReadFileBytes(File), Fixture("cabinet-worked-example.CBT"));
-  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+  EXPECT_EQ(ReadFileBytes(File), Fixture("toolbox-worked-example.BOX"));
+  EXPECT_EQ(FileNames(), TNames{"Spanners.CBT"});
 }
 
 TEST_F(DataFileTest, FileOfManyReadBlocksReadsBackWhole) {
   const std::string File = PathOf("Big.CBT");
   std::string Expected;
   {
-    auto Cabinet = MakeWorkedExampleCabinet();
+    auto ToolBox = MakeWorkedExampleToolBox();
     for (int I = 0; I < 3000; ++I) {
-      auto* Book = new TBook(Cabinet.get());
-      Book->SetName("B" + std::to_string(I));
-      Book->SetBookName("星の本 " + std::to_string(I));
-      Book->SetPage(I);
+      auto* Gear = new TGear(ToolBox.get());
+      Gear->SetName("B" + std::to_string(I));
+      Gear->SetGearName("星の本 " + std::to_string(I));
+      Gear->SetTeeth(I);
     }
-    WriteDataFile(File, Cabinet.get());
-    Expected = WriteDataBytes(Cabinet.get());
+    WriteDataFile(File, ToolBox.get());
+    Expected = WriteDataBytes(ToolBox.get());
   }
   ASSERT_GT(Expected.size(), 3u * 64 * 1024);
-  auto Copy = Make<TCabinet>();
+  auto Copy = Make<TToolBox>();
   ReadDataFile(File, Copy.get());
   EXPECT_EQ(WriteDataBytes(Copy.get()), Expected);
 }
 
 TEST_F(DataFileTest, ReplacingKeepsTheFilesPermissions) {
-  const std::string File = PathOf("Novels.CBT");
+  const std::string File = PathOf("Spanners.CBT");
   std::ofstream(File) << "old";
   ::chmod(File.c_str(), 0640);
-  WriteDataFile(File, MakeWorkedExampleCabinet().get());
+  WriteDataFile(File, MakeWorkedExampleToolBox().get());
   struct stat Status;
   ASSERT_EQ(::stat(File.c_str(), &Status), 0);
   EXPECT_EQ(Status.st_mode & 0777, 0640u);
@@ -97,12 +97,12 @@ TEST_F(DataFileTest, WriteRefusedByTheDiskLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit Limit{1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &Limit);
-    auto Cabinet = Make<TCabinet>();
+    auto ToolBox = Make<TToolBox>();
     for (int I = 0; I < 100; ++I)
-      (new TBook(Cabinet.get()))->SetName("B" + std::to_string(I));
+      (new TGear(ToolBox.get()))->SetName("B" + std::to_string(I));
     int Status = 1;
     try {
-      WriteDataFile(File, Cabinet.get());
+      WriteDataFile(File, ToolBox.get());
     } catch (const EWriteError& E) {
       Status = E.Message() == "ｽﾄﾘｰﾑへの書き込みｴﾗｰ" ? 0 : 2;
     }
@@ -117,46 +117,46 @@ TEST_F(DataFileTest, WriteRefusedByTheDiskLeavesTheOldFileIntact) {
 }
 
 TEST_F(DataFileTest, TextThatCodePage932CannotHoldLeavesTheOldFileIntact) {
-  const std::string File = PathOf("Novels.CBT");
+  const std::string File = PathOf("Spanners.CBT");
   std::ofstream(File) << "the old file";
-  auto Cabinet = MakeWorkedExampleCabinet();
-  As<TBook>(Cabinet->Components(0))->SetAuther("Ὀδυσσεύς 😀");
+  auto ToolBox = MakeWorkedExampleToolBox();
+  As<TGear>(ToolBox->Components(0))->SetMaker("Ὀδυσσεύς 😀");
   try {
-    WriteDataFile(File, Cabinet.get());
+    WriteDataFile(File, ToolBox.get());
     ADD_FAILURE();
   } catch (const EEncodingError& E) {
-    EXPECT_EQ(E.Message().rfind("N66666666777788889999AAAAAAAAAAAA.Auther の書き込み中のｴﾗｰ: ", 0),
+    EXPECT_EQ(E.Message().rfind("N66666666777788889999AAAAAAAAAAAA.Maker の書き込み中のｴﾗｰ: ", 0),
               0u)
         << E.Message();
   }
   // The lines of an own stored value are named by their path.
-  As<TBook>(Cabinet->Components(0))->SetAuther({});
-  As<TBook>(Cabinet->Components(0))->Contents()->Add("😀");
+  As<TGear>(ToolBox->Components(0))->SetMaker({});
+  As<TGear>(ToolBox->Components(0))->Notes()->Add("😀");
   try {
-    WriteDataFile(File, Cabinet.get());
+    WriteDataFile(File, ToolBox.get());
     ADD_FAILURE();
   } catch (const EEncodingError& E) {
-    EXPECT_EQ(E.Message().rfind(
-                  "N66666666777788889999AAAAAAAAAAAA.Contents.Strings の書き込み中のｴﾗｰ: ", 0),
-              0u)
+    EXPECT_EQ(
+        E.Message().rfind("N66666666777788889999AAAAAAAAAAAA.Notes.Strings の書き込み中のｴﾗｰ: ", 0),
+        0u)
         << E.Message();
   }
   EXPECT_EQ(ReadFileBytes(File), "the old file");
-  EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
+  EXPECT_EQ(FileNames(), TNames{"Spanners.CBT"});
 }
 
 TEST_F(DataFileTest, FileThatCannotBeCreatedOrOpenedIsReported) {
-  const std::string Missing = PathOf("no-such-folder/Novels.CBT");
+  const std::string Missing = PathOf("no-such-folder/Spanners.CBT");
   try {
-    WriteDataFile(Missing, MakeWorkedExampleCabinet().get());
+    WriteDataFile(Missing, MakeWorkedExampleToolBox().get());
     ADD_FAILURE();
   } catch (const EFCreateError& E) {
     EXPECT_EQ(E.Message(), "ﾌｧｲﾙ " + Missing + " を作成できません");
   }
   for (const std::string& Unreadable : {Missing, FDirectory.string()}) {
-    auto Cabinet = Make<TCabinet>();
+    auto ToolBox = Make<TToolBox>();
     try {
-      ReadDataFile(Unreadable, Cabinet.get());
+      ReadDataFile(Unreadable, ToolBox.get());
       ADD_FAILURE();
     } catch (const EFOpenError& E) {
       EXPECT_EQ(E.Message(), "ﾌｧｲﾙ " + Unreadable + " は開けません");
@@ -166,15 +166,15 @@ TEST_F(DataFileTest, FileThatCannotBeCreatedOrOpenedIsReported) {
 
 TEST_F(DataFileTest, RenameOntoAFolderFailsAndRemovesTheTemporaryFile) {
   fs::create_directory(PathOf("Taken.CBT"));
-  EXPECT_THROW(WriteDataFile(PathOf("Taken.CBT"), MakeWorkedExampleCabinet().get()), EFCreateError);
+  EXPECT_THROW(WriteDataFile(PathOf("Taken.CBT"), MakeWorkedExampleToolBox().get()), EFCreateError);
   EXPECT_EQ(FileNames(), TNames{"Taken.CBT"});
 }
 
 TEST_F(DataFileTest, ASecondCommitIsOurOwnErrorAfterASuccessAndAfterAFailure) {
   fs::create_directory(PathOf("Taken.CBT"));
-  auto Cabinet = MakeWorkedExampleCabinet();
-  for (const char* Name : {"Novels.CBT", "Taken.CBT"}) {
-    TPendingDataFile File(PathOf(Name), Cabinet.get());
+  auto ToolBox = MakeWorkedExampleToolBox();
+  for (const char* Name : {"Spanners.CBT", "Taken.CBT"}) {
+    TPendingDataFile File(PathOf(Name), ToolBox.get());
     try {
       File.Commit();
     } catch (const EFCreateError&) {
@@ -186,22 +186,22 @@ TEST_F(DataFileTest, ASecondCommitIsOurOwnErrorAfterASuccessAndAfterAFailure) {
       EXPECT_EQ(Error.Message(), "ﾌｧｲﾙ " + PathOf(Name) + " の書き込みは終わっています");
     }
   }
-  EXPECT_EQ(FileNames(), (TNames{"Novels.CBT", "Taken.CBT"}));
+  EXPECT_EQ(FileNames(), (TNames{"Spanners.CBT", "Taken.CBT"}));
 }
 
 TEST_F(DataFileTest, TemporaryFilesNeverGoThroughAnExistingNameOrLink) {
   // Links wait at every name an earlier version would have used and at the prefix itself.
   const fs::path Outside = FDirectory.string() + ".outside";
   std::ofstream(Outside) << "outside";
-  fs::create_symlink(Outside, PathOf(TemporaryPrefix("Novels.CBT")));
-  fs::create_symlink(Outside, PathOf(".Novels.CBT.copying"));
+  fs::create_symlink(Outside, PathOf(TemporaryPrefix("Spanners.CBT")));
+  fs::create_symlink(Outside, PathOf(".Spanners.CBT.copying"));
   const mode_t Mask = ::umask(022);
-  WriteDataFile(PathOf("Novels.CBT"), MakeWorkedExampleCabinet().get());
+  WriteDataFile(PathOf("Spanners.CBT"), MakeWorkedExampleToolBox().get());
   EXPECT_EQ(::umask(Mask), 022u) << "the umask was changed";
   EXPECT_EQ(ReadFileBytes(Outside.string()), "outside");
-  EXPECT_EQ(ReadFileBytes(PathOf("Novels.CBT")), Fixture("cabinet-worked-example.CBT"));
+  EXPECT_EQ(ReadFileBytes(PathOf("Spanners.CBT")), Fixture("toolbox-worked-example.BOX"));
   struct stat Status;
-  ASSERT_EQ(::stat(PathOf("Novels.CBT").c_str(), &Status), 0);
+  ASSERT_EQ(::stat(PathOf("Spanners.CBT").c_str(), &Status), 0);
   EXPECT_EQ(Status.st_mode & 07777, 0644u);
   fs::remove(Outside);
 }

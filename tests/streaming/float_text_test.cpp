@@ -15,6 +15,11 @@ struct TFloatCase {
   const char* Text;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TFloatCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 Extended80 Bits(std::uint64_t Significand, std::uint16_t SignExponent) {
   return {Significand, SignExponent};
 }
@@ -45,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "9223372036854775809.0"},
         TFloatCase{"Infinity", Bits(0x8000000000000000, 0xFFFF), "-INF"},
         TFloatCase{"NaN", Extended80::FromDouble(std::numeric_limits<double>::quiet_NaN()), "NAN"}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 // Encodings the conversions read by their worth show as the canonical encoding of that worth,
 // so their text reads back as a value that shows the same.

@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"

@@ -2,7 +2,7 @@
 // at its design position, an event wired to the form's published method, and the form's
 // fields bound to what its stream creates.
 
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/classes/registry.h"
 #include "platform/classes/typinfo_impl.h"
@@ -207,6 +207,11 @@ struct TBadFormCase {
   std::string Warning;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TBadFormCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class BadFormTest : public FormStreamTest, public ::testing::WithParamInterface<TBadFormCase> {};
 
 // Each case is warned about once and the rest of the form is read: the caption after the bad
@@ -249,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFormCase{"UnknownClass",
                      Short("TNoSuchControl") + Short("Button1") + Caption + Hex("00 00"),
                      "ｸﾗｽ TNoSuchControl が見つかりません"}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(FormStreamTest, AFieldWhoseRecordFailsIsLeftEmpty) {
   auto Form = Make<TTestForm>();

@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
@@ -18,42 +18,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A cabinet whose texts are not all ASCII: short strings, a long string (over 255 bytes) and
-// the lines of a book's contents, which the book reads as its own stored values.
-TOwned<TCabinet> MakeJapaneseCabinet(const std::string& CabinetName) {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetName("Shelf");
-  Cabinet->SetCabinetName(CabinetName);
-  auto* Book = new TBook(Cabinet.get());
-  Book->SetName("B1");
-  Book->SetBookName("吾輩は猫である");
-  Book->SetAuther("夏目漱石");
-  Book->SetPublisher("Iwanami");
-  Book->Contents()->Add("一　吾輩は猫である。名前はまだ無い。");
-  Book->Contents()->Add("chapter two");
-  auto* Gadget = new TGadget(Cabinet.get());
+// A tool box whose texts are not all ASCII: short strings, a long string (over 255 bytes) and
+// the lines of a gear's contents, which the gear reads as its own stored values.
+TOwned<TToolBox> MakeJapaneseToolBox(const std::string& ToolBoxName) {
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetName("Shelf");
+  ToolBox->SetToolBoxName(ToolBoxName);
+  auto* Gear = new TGear(ToolBox.get());
+  Gear->SetName("B1");
+  Gear->SetGearName("吾輩は猫である");
+  Gear->SetMaker("夏目漱石");
+  Gear->SetVendor("Iwanami");
+  Gear->Notes()->Add("一　吾輩は猫である。名前はまだ無い。");
+  Gear->Notes()->Add("chapter two");
+  auto* Gadget = new TGadget(ToolBox.get());
   Gadget->SetName("G1");
   std::string Long;
   for (int I = 0; I < 40; ++I)
     Long += "どこで生れたか";
   Gadget->SetText(Long);
-  return Cabinet;
+  return ToolBox;
 }
 
-// What reading Bytes into a fresh cabinet comes to: the bytes it writes back, or the message
+// What reading Bytes into a fresh tool box comes to: the bytes it writes back, or the message
 // of the error that ended the read.
 std::string Outcome(std::string_view Bytes, TDecodedTexts* Texts) {
-  auto Cabinet = Make<TCabinet>();
+  auto ToolBox = Make<TToolBox>();
   try {
-    ReadDataBytes(Bytes, Cabinet.get(), Texts);
+    ReadDataBytes(Bytes, ToolBox.get(), Texts);
   } catch (const Exception& E) {
     return "failed: " + E.Message();
   }
-  return WriteDataBytes(Cabinet.get());
+  return WriteDataBytes(ToolBox.get());
 }
 
 TEST_F(StreamTest, TextsDecodedAheadAreFoundWhereTheirValueLies) {
-  const std::string Bytes = WriteDataBytes(MakeJapaneseCabinet("小説").get());
+  const std::string Bytes = WriteDataBytes(MakeJapaneseToolBox("小説").get());
   const std::string Title = Utf8ToCp932("吾輩は猫である");
   const std::size_t TitleAt = Bytes.find(Title);
   ASSERT_NE(TitleAt, std::string::npos);
@@ -82,22 +82,22 @@ TEST_F(StreamTest, TextsDecodedAheadAreFoundWhereTheirValueLies) {
 }
 
 TEST_F(StreamTest, FileReadWithItsTextsDecodedAheadReadsAsWithout) {
-  const std::string Bytes = WriteDataBytes(MakeJapaneseCabinet("小説").get());
+  const std::string Bytes = WriteDataBytes(MakeJapaneseToolBox("小説").get());
   TDecodedTexts Texts(Bytes);
   EXPECT_EQ(Outcome(Bytes, &Texts), Outcome(Bytes, nullptr));
 
-  auto Cabinet = Make<TCabinet>();
+  auto ToolBox = Make<TToolBox>();
   TDecodedTexts Again(Bytes);
-  ReadDataBytes(Bytes, Cabinet.get(), &Again);
-  auto* Book = As<TBook>(Cabinet->Components(0));
-  EXPECT_EQ(Cabinet->CabinetName(), "小説");
-  EXPECT_EQ(Book->BookName(), "吾輩は猫である");
-  EXPECT_EQ(Book->Contents()->Strings(0), "一　吾輩は猫である。名前はまだ無い。");
-  EXPECT_EQ(As<TGadget>(Cabinet->Components(1))->Text().size(), 40 * 21u);
+  ReadDataBytes(Bytes, ToolBox.get(), &Again);
+  auto* Gear = As<TGear>(ToolBox->Components(0));
+  EXPECT_EQ(ToolBox->ToolBoxName(), "小説");
+  EXPECT_EQ(Gear->GearName(), "吾輩は猫である");
+  EXPECT_EQ(Gear->Notes()->Strings(0), "一　吾輩は猫である。名前はまだ無い。");
+  EXPECT_EQ(As<TGadget>(ToolBox->Components(1))->Text().size(), 40 * 21u);
 }
 
 TEST_F(StreamTest, FileCutAnywhereFailsAlikeWithItsTextsDecodedAhead) {
-  const std::string Whole = WriteDataBytes(MakeJapaneseCabinet("小説").get());
+  const std::string Whole = WriteDataBytes(MakeJapaneseToolBox("小説").get());
   for (std::size_t Size = 0; Size < Whole.size(); ++Size) {
     const std::string Cut = Whole.substr(0, Size);
     TDecodedTexts Texts(Cut);
@@ -107,10 +107,10 @@ TEST_F(StreamTest, FileCutAnywhereFailsAlikeWithItsTextsDecodedAhead) {
 
 // A gadget with a value of each kind a property entry can hold without a list or collection,
 // and a set beside them.
-TOwned<TCabinet> MakeGadgetCabinet() {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetName("Shelf");
-  auto* Gadget = new TGadget(Cabinet.get());
+TOwned<TToolBox> MakeGadgetToolBox() {
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetName("Shelf");
+  auto* Gadget = new TGadget(ToolBox.get());
   Gadget->SetName("G1");
   Gadget->SetFlag(true);
   Gadget->SetLetter('x');
@@ -127,13 +127,13 @@ TOwned<TCabinet> MakeGadgetCabinet() {
     Long += "どこで生れたか";
   Gadget->SetText(Long);
   Gadget->SetWideText(u"ワイド");
-  return Cabinet;
+  return ToolBox;
 }
 
 // Each record entry parsed ahead is what the parser reads from the entry's first byte, and
 // takes as many bytes; an entry holding a set is left to the parser.
 TEST_F(StreamTest, EntriesParsedAheadAreTakenAsTheParserReadsThem) {
-  const std::string Bytes = WriteDataBytes(MakeGadgetCabinet().get());
+  const std::string Bytes = WriteDataBytes(MakeGadgetToolBox().get());
   TDecodedTexts Texts(Bytes);
   auto Decoded = [](const std::optional<std::string_view>& Text) {
     return Text ? std::optional<std::string>(*Text) : std::nullopt;
@@ -175,17 +175,17 @@ TEST_F(StreamTest, EntriesParsedAheadAreTakenAsTheParserReadsThem) {
 // waits for its component as one read from its bytes: what is read writes back the same bytes.
 TEST_F(StreamTest, GadgetReadWithItsEntriesParsedAheadWritesBackItsBytes) {
   const std::string Bytes = [] {
-    auto Cabinet = MakeGadgetCabinet();
-    auto* Partner = new TGadget(Cabinet.get());
+    auto ToolBox = MakeGadgetToolBox();
+    auto* Partner = new TGadget(ToolBox.get());
     Partner->SetName("G2");
-    As<TGadget>(Cabinet->Components(0))->SetPartner(Partner);
-    return WriteDataBytes(Cabinet.get());
+    As<TGadget>(ToolBox->Components(0))->SetPartner(Partner);
+    return WriteDataBytes(ToolBox.get());
   }();
   TDecodedTexts Texts(Bytes);
   EXPECT_EQ(Outcome(Bytes, &Texts), Bytes);
 }
 
-// The warnings a read into a cabinet gives (every faulty entry is reported and passed over)
+// The warnings a read into a tool box gives (every faulty entry is reported and passed over)
 // and the bytes it writes back.
 std::string OutcomeWithWarnings(std::string_view Bytes, TDecodedTexts* Texts) {
   ReadWarnings().clear();
@@ -196,8 +196,8 @@ std::string OutcomeWithWarnings(std::string_view Bytes, TDecodedTexts* Texts) {
 }
 
 TEST_F(StreamTest, FaultyEntriesParsedAheadAreReportedAsWithout) {
-  const std::string Bytes = TextToDataFile("object Shelf: TCabinet\n"
-                                           "  CabinetName = '小説'\n"
+  const std::string Bytes = TextToDataFile("object Shelf: TToolBox\n"
+                                           "  ToolBoxName = '小説'\n"
                                            "  object G1: TGadget\n"
                                            "    Count = '五'\n"
                                            "    Bogus = 1\n"
@@ -225,14 +225,14 @@ TEST_F(DataFilesAheadTest, FilesAreReadInTheirOrderAndThoseLeftOutAreNeverRead) 
   std::vector<std::string> Paths;
   for (int I = 0; I < 12; ++I) {
     Paths.push_back(PathOf("C" + std::to_string(I) + ".CBT"));
-    WriteDataFile(Paths.back(), MakeJapaneseCabinet("書架" + std::to_string(I)).get());
+    WriteDataFile(Paths.back(), MakeJapaneseToolBox("書架" + std::to_string(I)).get());
   }
   TDataFilesAhead Ahead(Paths);
   for (std::size_t I : {0, 1, 2, 5, 6, 11}) {
-    auto Cabinet = Make<TCabinet>();
-    Ahead.Read(I, Cabinet.get());
-    EXPECT_EQ(Cabinet->CabinetName(), "書架" + std::to_string(I));
-    EXPECT_EQ(As<TBook>(Cabinet->Components(0))->Auther(), "夏目漱石");
+    auto ToolBox = Make<TToolBox>();
+    Ahead.Read(I, ToolBox.get());
+    EXPECT_EQ(ToolBox->ToolBoxName(), "書架" + std::to_string(I));
+    EXPECT_EQ(As<TGear>(ToolBox->Components(0))->Maker(), "夏目漱石");
   }
 }
 
@@ -243,7 +243,7 @@ TEST_F(DataFilesAheadTest, FileThatCannotBeMadeReadyFailsAsItsOwnReadWould) {
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
   const std::string Cut = PathOf("Cut.CBT");
   std::ofstream(Cut, std::ios::binary)
-      << WriteDataBytes(MakeJapaneseCabinet("小説").get()).substr(0, 200);
+      << WriteDataBytes(MakeJapaneseToolBox("小説").get()).substr(0, 200);
   auto ErrorOf = [](const auto& Read) -> std::string {
     try {
       Read();
@@ -255,8 +255,8 @@ TEST_F(DataFilesAheadTest, FileThatCannotBeMadeReadyFailsAsItsOwnReadWould) {
   const std::vector<std::string> Paths = {Missing, Fifo, Cut};
   TDataFilesAhead Ahead(Paths);
   for (std::size_t I = 0; I < Paths.size(); ++I) {
-    auto Ours = Make<TCabinet>();
-    auto Own = Make<TCabinet>();
+    auto Ours = Make<TToolBox>();
+    auto Own = Make<TToolBox>();
     const std::string Expected = ErrorOf([&] { ReadDataFile(Paths[I], Own.get()); });
     EXPECT_NE(Expected, "no error");
     EXPECT_EQ(ErrorOf([&] { Ahead.Read(I, Ours.get()); }), Expected) << Paths[I];
@@ -265,20 +265,20 @@ TEST_F(DataFilesAheadTest, FileThatCannotBeMadeReadyFailsAsItsOwnReadWould) {
 
 // A file larger than a helper holds is read by the caller in blocks, all the same.
 TEST_F(DataFilesAheadTest, LargeFileIsReadWhole) {
-  auto Large = MakeJapaneseCabinet("大きな書架");
-  TStrings* Contents = As<TBook>(Large->Components(0))->Contents();
+  auto Large = MakeJapaneseToolBox("大きな書架");
+  TStrings* Notes = As<TGear>(Large->Components(0))->Notes();
   const std::string Line =
       "どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で泣いていた。";
   for (int I = 0; I < 30000; ++I)
-    Contents->Add(std::to_string(I) + Line);
+    Notes->Add(std::to_string(I) + Line);
   const std::string Path = PathOf("Large.CBT");
   WriteDataFile(Path, Large.get());
   ASSERT_GT(fs::file_size(Path), std::uintmax_t{2} << 20);
   TDataFilesAhead Ahead({Path});
-  auto Cabinet = Make<TCabinet>();
-  Ahead.Read(0, Cabinet.get());
-  EXPECT_EQ(Cabinet->CabinetName(), "大きな書架");
-  EXPECT_EQ(As<TBook>(Cabinet->Components(0))->Contents()->Text(), Contents->Text());
+  auto ToolBox = Make<TToolBox>();
+  Ahead.Read(0, ToolBox.get());
+  EXPECT_EQ(ToolBox->ToolBoxName(), "大きな書架");
+  EXPECT_EQ(As<TGear>(ToolBox->Components(0))->Notes()->Text(), Notes->Text());
 }
 
 TEST_F(DataFilesAheadTest, FileBytesAreReadUpToTheirLimit) {

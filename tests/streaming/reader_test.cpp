@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/convert.h"
 #include "platform/core/exceptions.h"
@@ -26,37 +26,37 @@ std::string ReadRecords(TComponent* Root, const std::string& Records) {
 }
 
 TEST_F(StreamTest, WorkedExampleReadsBack) {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetItemClassName({});
-  ReadDataBytes(Fixture("cabinet-worked-example.CBT"), Cabinet.get());
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetPartClassName({});
+  ReadDataBytes(Fixture("toolbox-worked-example.BOX"), ToolBox.get());
 
-  EXPECT_EQ(Cabinet->Name(), "N11111111222233334444555555555555");
-  EXPECT_EQ(Cabinet->CabinetName(), "Novels");
-  EXPECT_EQ(Cabinet->ItemClassName(), "TBook");
-  EXPECT_EQ(Cabinet->RestrictionTypes()->Count(), 0);
-  ASSERT_EQ(Cabinet->ComponentCount(), 1);
-  auto* Book = As<TBook>(Cabinet->Components(0));
-  EXPECT_EQ(Book->Name(), "N66666666777788889999AAAAAAAAAAAA");
-  EXPECT_EQ(Book->BookName(), "星");
-  EXPECT_EQ(Book->Price(), Currency::FromCount(15000000));
-  EXPECT_EQ(Book->PurchasedDate(), EncodeDate(2024, 4, 1));
-  EXPECT_EQ(Book->RegistrationDate(), TDateTime{});
-  EXPECT_EQ(Book->RegistrationNo(), 1);
-  EXPECT_EQ(Book->Page(), 320);
-  EXPECT_EQ(Book->LendCount(), 0);
-  EXPECT_EQ(Book->Contents()->Text(), "line 1\n");
-  EXPECT_FALSE(Cabinet->HasState(TComponentStateFlag::csLoading));
-  EXPECT_FALSE(Book->HasState(TComponentStateFlag::csLoading));
+  EXPECT_EQ(ToolBox->Name(), "N11111111222233334444555555555555");
+  EXPECT_EQ(ToolBox->ToolBoxName(), "Spanners");
+  EXPECT_EQ(ToolBox->PartClassName(), "TGear");
+  EXPECT_EQ(ToolBox->Fittings()->Count(), 0);
+  ASSERT_EQ(ToolBox->ComponentCount(), 1);
+  auto* Gear = As<TGear>(ToolBox->Components(0));
+  EXPECT_EQ(Gear->Name(), "N66666666777788889999AAAAAAAAAAAA");
+  EXPECT_EQ(Gear->GearName(), "星");
+  EXPECT_EQ(Gear->Cost(), Currency::FromCount(15000000));
+  EXPECT_EQ(Gear->BoughtDate(), EncodeDate(2024, 4, 1));
+  EXPECT_EQ(Gear->FittedDate(), TDateTime{});
+  EXPECT_EQ(Gear->SerialNo(), 1);
+  EXPECT_EQ(Gear->Teeth(), 320);
+  EXPECT_EQ(Gear->TurnCount(), 0);
+  EXPECT_EQ(Gear->Notes()->Text(), "line 1\n");
+  EXPECT_FALSE(ToolBox->HasState(TComponentStateFlag::csLoading));
+  EXPECT_FALSE(Gear->HasState(TComponentStateFlag::csLoading));
   EXPECT_EQ(ReadWarnings(), TWarnings{});
 }
 
 TEST_F(StreamTest, EveryKindOfPropertyRoundTrips) {
-  auto Root = Make<TTestModule>();
+  auto Root = Make<TTestRack>();
   Root->SetName("Root");
   auto* Gadget = new TGadget(Root.get());
   Gadget->SetName("G");
-  auto* Book = new TBook(Root.get());
-  Book->SetName("Book");
+  auto* Gear = new TGear(Root.get());
+  Gear->SetName("Gear");
   Gadget->SetFlag(true);
   Gadget->SetLetter('z');
   Gadget->SetWide(u'星');
@@ -70,21 +70,21 @@ TEST_F(StreamTest, EveryKindOfPropertyRoundTrips) {
   Gadget->SetText(std::string(300, 't') + "'星'");
   Gadget->SetWideText(u"wide 星");
   Gadget->SetPartner(Root.get());
-  Gadget->SetFavourite(Book);
-  TTestRule* Rule = Gadget->Rules()->Add();
-  Rule->SetRestrictionType(TTestRestriction::rtCascadeDelete);
-  Rule->SetPropName("Favourite");
-  Rule->SetTarget(Book);
+  Gadget->SetFavourite(Gear);
+  TTestFitting* Rule = Gadget->Rules()->Add();
+  Rule->SetFit(TTestFit::ftSnug);
+  Rule->SetSocket("Favourite");
+  Rule->SetTarget(Gear);
 
   const std::string Bytes = WriteDataBytes(Root.get());
   const std::string Text = Gadget->Text();
   Root.reset();
-  auto Copy = Make<TTestModule>();
+  auto Copy = Make<TTestRack>();
   ReadDataBytes(Bytes, Copy.get());
 
   auto* Read = As<TGadget>(Copy->FindComponent("G"));
   ASSERT_NE(Read, nullptr);
-  TBook* ReadBook = As<TBook>(Copy->FindComponent("Book"));
+  TGear* ReadGear = As<TGear>(Copy->FindComponent("Gear"));
   EXPECT_TRUE(Read->Flag());
   EXPECT_EQ(Read->Letter(), 'z');
   EXPECT_EQ(Read->Wide(), u'星');
@@ -98,34 +98,34 @@ TEST_F(StreamTest, EveryKindOfPropertyRoundTrips) {
   EXPECT_EQ(Read->Text(), Text);
   EXPECT_EQ(Read->WideText(), u"wide 星");
   EXPECT_EQ(Read->Partner(), Copy.get());
-  EXPECT_EQ(Read->Favourite(), ReadBook);
+  EXPECT_EQ(Read->Favourite(), ReadGear);
   ASSERT_EQ(Read->Rules()->Count(), 1);
-  EXPECT_EQ(Read->Rules()->Items(0)->RestrictionType(), TTestRestriction::rtCascadeDelete);
-  EXPECT_EQ(Read->Rules()->Items(0)->PropName(), "Favourite");
-  EXPECT_EQ(Read->Rules()->Items(0)->Target(), ReadBook);
+  EXPECT_EQ(Read->Rules()->Items(0)->Fit(), TTestFit::ftSnug);
+  EXPECT_EQ(Read->Rules()->Items(0)->Socket(), "Favourite");
+  EXPECT_EQ(Read->Rules()->Items(0)->Target(), ReadGear);
   EXPECT_EQ(ReadWarnings(), TWarnings{});
   EXPECT_EQ(WriteDataBytes(Copy.get()), Bytes);
 }
 
 TEST_F(StreamTest, StoredRootNameTakenByAnotherModuleGetsASuffix) {
-  auto First = Make<TCabinet>();
+  auto First = Make<TToolBox>();
   First->SetName("Shelf");
-  auto Second = Make<TCabinet>();
+  auto Second = Make<TToolBox>();
   Second->SetName("Shelf_1");
-  const std::string Record = Short("TCabinet") + Short("Shelf") + Hex("00 00");
+  const std::string Record = Short("TToolBox") + Short("Shelf") + Hex("00 00");
 
-  auto Third = Make<TCabinet>();
-  ReadDataBytes(DataFile("TCABINET", Record), Third.get());
+  auto Third = Make<TToolBox>();
+  ReadDataBytes(DataFile("TTOOLBOX", Record), Third.get());
   EXPECT_EQ(Third->Name(), "Shelf_2");
 }
 
 TEST_F(StreamTest, RootsReadUnderOneStoredNameTakeTheNextSuffixesAndStartAgainOnceFreed) {
-  const std::string File = DataFile("TCABINET", Short("TCabinet") + Short("Twin") + Hex("00 00"));
+  const std::string File = DataFile("TTOOLBOX", Short("TToolBox") + Short("Twin") + Hex("00 00"));
   for (int Round = 0; Round < 2; ++Round) {
-    std::vector<TOwned<TCabinet>> Read;
+    std::vector<TOwned<TToolBox>> Read;
     std::vector<std::string> Names;
     for (int I = 0; I < 4; ++I) {
-      Read.push_back(Make<TCabinet>());
+      Read.push_back(Make<TToolBox>());
       ReadDataBytes(File, Read.back().get());
       Names.push_back(Read.back()->Name());
     }
@@ -134,84 +134,84 @@ TEST_F(StreamTest, RootsReadUnderOneStoredNameTakeTheNextSuffixesAndStartAgainOn
 }
 
 TEST_F(StreamTest, RootThatAlreadyBearsTheStoredNameKeepsIt) {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetName("SHELF");
-  ReadDataBytes(DataFile("TCABINET", Short("TCabinet") + Short("Shelf") + Hex("00 00")),
-                Cabinet.get());
-  EXPECT_EQ(Cabinet->Name(), "Shelf");
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetName("SHELF");
+  ReadDataBytes(DataFile("TTOOLBOX", Short("TToolBox") + Short("Shelf") + Hex("00 00")),
+                ToolBox.get());
+  EXPECT_EQ(ToolBox->Name(), "Shelf");
 }
 
 TEST_F(StreamTest, InvalidStoredRootNameFailsTheRead) {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetName("Before");
-  EXPECT_EQ(ReadRecords(Cabinet.get(), Short("TCabinet") + Short("1st") + Hex("00 00")),
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetName("Before");
+  EXPECT_EQ(ReadRecords(ToolBox.get(), Short("TToolBox") + Short("1st") + Hex("00 00")),
             "ｺﾝﾎﾟｰﾈﾝﾄ名に ''1st'' は使えません");
-  EXPECT_EQ(Cabinet->Name(), "Before");
+  EXPECT_EQ(ToolBox->Name(), "Before");
 }
 
 TEST_F(StreamTest, UnknownPropertyWarnsOnceAndTheRestIsRead) {
-  auto Book = Make<TBook>();
+  auto Gear = Make<TGear>();
   // The unknown value is a list whose bytes look like property entries; it is skipped whole.
   const std::string Unknown =
-      Short("Bogus") + Hex("01 07") + Short("BookName") + Hex("06") + Short("wrong") + Hex("00");
-  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Unknown + Short("BookName") +
+      Short("Bogus") + Hex("01 07") + Short("GearName") + Hex("06") + Short("wrong") + Hex("00");
+  EXPECT_EQ(ReadRecords(Gear.get(), Short("TGear") + Short("B") + Unknown + Short("GearName") +
                                         Hex("06") + Short("right") + Hex("00 00")),
             "");
-  EXPECT_EQ(Book->BookName(), "right");
+  EXPECT_EQ(Gear->GearName(), "right");
   EXPECT_EQ(ReadWarnings(), TWarnings{"B.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"});
 }
 
 // Records of one class mostly store their properties in one order; one that does not, or that
 // names them in other letter cases, or a record of another class, is read all the same.
 TEST_F(StreamTest, EntriesAtOnePlaceOfTheirRecordsNameWhatEachRecordStores) {
-  auto Cabinet = Make<TCabinet>();
+  auto ToolBox = Make<TToolBox>();
   auto Text = [](std::string_view Name, std::string_view Value) {
     return Short(Name) + Hex("06") + Short(Value);
   };
-  const std::string Records = Short("TCabinet") + Short("C") + Hex("00") + //
-                              Short("TBook") + Short("B1") + Text("BookName", "one") +
-                              Text("Auther", "A1") + Hex("00") + Hex("00") + //
-                              Short("TBook") + Short("B2") + Text("AUTHER", "A2") +
-                              Text("bookname", "two") + Hex("00") + Hex("00") + //
+  const std::string Records = Short("TToolBox") + Short("C") + Hex("00") + //
+                              Short("TGear") + Short("B1") + Text("GearName", "one") +
+                              Text("Maker", "A1") + Hex("00") + Hex("00") + //
+                              Short("TGear") + Short("B2") + Text("MAKER", "A2") +
+                              Text("gearname", "two") + Hex("00") + Hex("00") + //
                               Short("TGadget") + Short("G") + Text("Text", "gadget") +
                               Text("Code", "x") + Hex("00") + Hex("00") + //
-                              Short("TBook") + Short("B3") + Text("Text", "none") +
-                              Text("BookName", "three") + Hex("00") + Hex("00") + Hex("00");
-  EXPECT_EQ(ReadRecords(Cabinet.get(), Records), "");
-  ASSERT_EQ(Cabinet->ComponentCount(), 4);
-  auto Book = [&](int I) { return As<TBook>(Cabinet->Components(I)); };
-  EXPECT_EQ(Book(0)->BookName(), "one");
-  EXPECT_EQ(Book(0)->Auther(), "A1");
-  EXPECT_EQ(Book(1)->BookName(), "two");
-  EXPECT_EQ(Book(1)->Auther(), "A2");
-  EXPECT_EQ(As<TGadget>(Cabinet->Components(2))->Text(), "gadget");
-  EXPECT_EQ(Book(3)->BookName(), "three");
+                              Short("TGear") + Short("B3") + Text("Text", "none") +
+                              Text("GearName", "three") + Hex("00") + Hex("00") + Hex("00");
+  EXPECT_EQ(ReadRecords(ToolBox.get(), Records), "");
+  ASSERT_EQ(ToolBox->ComponentCount(), 4);
+  auto Gear = [&](int I) { return As<TGear>(ToolBox->Components(I)); };
+  EXPECT_EQ(Gear(0)->GearName(), "one");
+  EXPECT_EQ(Gear(0)->Maker(), "A1");
+  EXPECT_EQ(Gear(1)->GearName(), "two");
+  EXPECT_EQ(Gear(1)->Maker(), "A2");
+  EXPECT_EQ(As<TGadget>(ToolBox->Components(2))->Text(), "gadget");
+  EXPECT_EQ(Gear(3)->GearName(), "three");
   EXPECT_EQ(ReadWarnings(), TWarnings{"B3.Text の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"});
 }
 
 TEST_F(StreamTest, ChildOfUnregisteredClassIsLeftOutWithEverythingBelowIt) {
-  auto Cabinet = Make<TCabinet>();
+  auto ToolBox = Make<TToolBox>();
   const std::string Mystery = Short("TMystery") + Short("M") + Short("Size") + Hex("02 05") +
-                              Hex("00") + Short("TBook") + Short("Inner") + Hex("00 00") +
+                              Hex("00") + Short("TGear") + Short("Inner") + Hex("00 00") +
                               Hex("00");
-  const std::string Book = Short("TBook") + Short("B") + Hex("00 00");
-  EXPECT_EQ(ReadRecords(Cabinet.get(),
-                        Short("TCabinet") + Short("C") + Hex("00") + Mystery + Book + Hex("00")),
+  const std::string Gear = Short("TGear") + Short("B") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(ToolBox.get(),
+                        Short("TToolBox") + Short("C") + Hex("00") + Mystery + Gear + Hex("00")),
             "");
-  ASSERT_EQ(Cabinet->ComponentCount(), 1);
-  EXPECT_EQ(Cabinet->Components(0)->Name(), "B");
+  ASSERT_EQ(ToolBox->ComponentCount(), 1);
+  EXPECT_EQ(ToolBox->Components(0)->Name(), "B");
   EXPECT_EQ(ReadWarnings(), TWarnings{"ｸﾗｽ TMystery が見つかりません"});
 }
 
 TEST_F(StreamTest, ChildWithTakenNameIsLeftOut) {
-  auto Cabinet = Make<TCabinet>();
-  const std::string Book = Short("TBook") + Short("B") + Hex("00 00");
-  EXPECT_EQ(ReadRecords(Cabinet.get(), Short("TCabinet") + Short("C") + Hex("00") + Book +
-                                           Short("TBook") + Short("b") + Short("Page") +
+  auto ToolBox = Make<TToolBox>();
+  const std::string Gear = Short("TGear") + Short("B") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(ToolBox.get(), Short("TToolBox") + Short("C") + Hex("00") + Gear +
+                                           Short("TGear") + Short("b") + Short("Teeth") +
                                            Hex("02 07") + Hex("00 00") + Hex("00")),
             "");
-  ASSERT_EQ(Cabinet->ComponentCount(), 1);
-  EXPECT_EQ(As<TBook>(Cabinet->Components(0))->Page(), 0);
+  ASSERT_EQ(ToolBox->ComponentCount(), 1);
+  EXPECT_EQ(As<TGear>(ToolBox->Components(0))->Teeth(), 0);
   EXPECT_EQ(ReadWarnings().size(), 1u);
 }
 
@@ -230,15 +230,20 @@ struct TBadValueCase {
   std::string Warning;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TBadValueCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class BadValueTest : public StreamTest, public ::testing::WithParamInterface<TBadValueCase> {};
 
 TEST_P(BadValueTest, BadValueIsWarnedAndSkippedWhole) {
-  auto Root = Make<TTestModule>();
+  auto Root = Make<TTestRack>();
   const std::string Gadget = Short("TGadget") + Short("G") + GetParam().Entry + Short("Text") +
                              Hex("06") + Short("after") + Hex("00 00");
-  const std::string Visitor = Short("TVisitor") + Short("V") + Hex("00 00");
-  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestModule") + Short("R") + Hex("00") + Visitor +
-                                        Gadget + Hex("00")),
+  const std::string Spindle = Short("TSpindle") + Short("V") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(Root.get(),
+                        Short("TTestRack") + Short("R") + Hex("00") + Spindle + Gadget + Hex("00")),
             "");
   auto* Read = As<TGadget>(Root->FindComponent("G"));
   ASSERT_NE(Read, nullptr);
@@ -275,42 +280,42 @@ INSTANTIATE_TEST_SUITE_P(
                       "G.Favourite の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨの型が正しくありません"},
         TBadValueCase{"ItemEntry",
                       Short("Rules") + Hex("0E 01") + Short("Bogus") + Hex("02 01") + Hex("00 00"),
-                      "TTestRule.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+                      "TTestFitting.Bogus の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, ErrorInOwnStoredValuesEndsTheRead) {
-  auto Book = Make<TBook>();
-  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Contents.Strings") +
+  auto Gear = Make<TGear>();
+  EXPECT_EQ(ReadRecords(Gear.get(), Short("TGear") + Short("B") + Short("Notes.Strings") +
                                         Hex("01 02 05 00") + Hex("00 00")),
-            "B.Contents.Strings の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
+            "B.Notes.Strings の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
   EXPECT_EQ(ReadWarnings(), TWarnings{});
-  EXPECT_FALSE(Book->HasState(TComponentStateFlag::csLoading));
+  EXPECT_FALSE(Gear->HasState(TComponentStateFlag::csLoading));
 }
 
 TEST_F(StreamTest, ValueWhoseEndCannotBeFoundEndsTheRead) {
-  auto Book = Make<TBook>();
-  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Page") + Hex("20") +
-                                        Short("BookName") + Hex("06") + Short("x") + Hex("00 00")),
-            "B.Page の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
+  auto Gear = Make<TGear>();
+  EXPECT_EQ(ReadRecords(Gear.get(), Short("TGear") + Short("B") + Short("Teeth") + Hex("20") +
+                                        Short("GearName") + Hex("06") + Short("x") + Hex("00 00")),
+            "B.Teeth の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
   // A collection item that does not open with its tag 1.
-  EXPECT_EQ(ReadRecords(Book.get(), Short("TGadget") + Short("B") + Short("Rules") + Hex("0E 06") +
+  EXPECT_EQ(ReadRecords(Gear.get(), Short("TGadget") + Short("B") + Short("Rules") + Hex("0E 06") +
                                         Short("x") + Hex("00 00 00")),
             "B.Rules の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です");
 }
 
 TEST_F(StreamTest, FileThatEndsEarlyFailsAndFreesTheChildBeingRead) {
-  const std::string Whole = Fixture("cabinet-worked-example.CBT");
+  const std::string Whole = Fixture("toolbox-worked-example.BOX");
   for (std::size_t Length = 0; Length < Whole.size(); ++Length) {
-    auto Cabinet = Make<TCabinet>();
+    auto ToolBox = Make<TToolBox>();
     try {
-      ReadDataBytes(std::string_view(Whole).substr(0, Length), Cabinet.get());
+      ReadDataBytes(std::string_view(Whole).substr(0, Length), ToolBox.get());
       ADD_FAILURE() << "read " << Length << " bytes";
     } catch (const EReadError& E) {
       EXPECT_EQ(E.Message(), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ") << Length;
     }
-    // Only the last byte, which ends the cabinet's children, comes after the whole book.
-    EXPECT_EQ(Cabinet->ComponentCount(), Length == Whole.size() - 1 ? 1 : 0) << Length;
-    EXPECT_FALSE(Cabinet->HasState(TComponentStateFlag::csLoading));
+    // Only the last byte, which ends the tool box's children, comes after the whole gear.
+    EXPECT_EQ(ToolBox->ComponentCount(), Length == Whole.size() - 1 ? 1 : 0) << Length;
+    EXPECT_FALSE(ToolBox->HasState(TComponentStateFlag::csLoading));
   }
 }
 
@@ -321,20 +326,25 @@ struct THeaderCase {
   const char* Error; // empty when the file is still read
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const THeaderCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class HeaderTest : public StreamTest, public ::testing::WithParamInterface<THeaderCase> {};
 
 TEST_P(HeaderTest, HeaderIsCheckedOnlyWhereItMatters) {
-  std::string File = Fixture("cabinet-worked-example.CBT");
+  std::string File = Fixture("toolbox-worked-example.BOX");
   File.replace(GetParam().Offset, GetParam().Bytes.size(), GetParam().Bytes);
-  auto Cabinet = Make<TCabinet>();
+  auto ToolBox = Make<TToolBox>();
   std::string Error;
   try {
-    ReadDataBytes(File, Cabinet.get());
+    ReadDataBytes(File, ToolBox.get());
   } catch (const EReadError& E) {
     Error = E.Message();
   }
   EXPECT_EQ(Error, GetParam().Error);
-  EXPECT_EQ(Cabinet->ComponentCount(), Error.empty() ? 1 : 0);
+  EXPECT_EQ(ToolBox->ComponentCount(), Error.empty() ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,12 +355,12 @@ INSTANTIATE_TEST_SUITE_P(
                       THeaderCase{"ResourceName", 3, "XY", ""},
                       THeaderCase{"Flags", 12, Hex("00 00"), ""},
                       THeaderCase{"DataSize", 14, Hex("FF FF FF FF"), ""}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, FirstByteIsCheckedBeforeAnythingElse) {
-  auto Cabinet = Make<TCabinet>();
+  auto ToolBox = Make<TToolBox>();
   try {
-    ReadDataBytes(Hex("00"), Cabinet.get());
+    ReadDataBytes(Hex("00"), ToolBox.get());
     ADD_FAILURE();
   } catch (const EReadError& E) {
     EXPECT_EQ(E.Message(), "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
@@ -358,14 +368,13 @@ TEST_F(StreamTest, FirstByteIsCheckedBeforeAnythingElse) {
 }
 
 TEST_F(StreamTest, LocalReferencesResolveAmongTheRootsComponents) {
-  auto Root = Make<TTestModule>();
+  auto Root = Make<TTestRack>();
   auto Gadget = [](const std::string& Name, const std::string& Partner) {
     return Short("TGadget") + Short(Name) + Short("Partner") + Hex("07") + Short(Partner) +
            Hex("00 00");
   };
-  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestModule") + Short("R") + Hex("00") +
-                                        Gadget("A", "b") + Gadget("B", "OWNER") +
-                                        Gadget("C", "Missing") + Hex("00")),
+  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestRack") + Short("R") + Hex("00") + Gadget("A", "b") +
+                                        Gadget("B", "OWNER") + Gadget("C", "Missing") + Hex("00")),
             "");
   EXPECT_EQ(As<TGadget>(Root->FindComponent("A"))->Partner(), Root->FindComponent("B"));
   EXPECT_EQ(As<TGadget>(Root->FindComponent("B"))->Partner(), Root.get());
@@ -373,27 +382,27 @@ TEST_F(StreamTest, LocalReferencesResolveAmongTheRootsComponents) {
 }
 
 TEST_F(StreamTest, PrefixedRecordsAreRead) {
-  auto Root = Make<TTestModule>();
-  auto* Existing = new TBook(Root.get());
+  auto Root = Make<TTestRack>();
+  auto* Existing = new TGear(Root.get());
   Existing->SetName("Old");
   const std::string Inherited =
-      Hex("F1") + Short("TBook") + Short("Old") + Short("Page") + Hex("02 09") + Hex("00 00");
-  const std::string Positioned = Hex("F2 02 05") + Short("TBook") + Short("New") + Hex("00 00");
+      Hex("F1") + Short("TGear") + Short("Old") + Short("Teeth") + Hex("02 09") + Hex("00 00");
+  const std::string Positioned = Hex("F2 02 05") + Short("TGear") + Short("New") + Hex("00 00");
   const std::string Missing =
-      Hex("F1") + Short("TBook") + Short("Gone") + Short("Page") + Hex("02 01") + Hex("00 00");
-  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestModule") + Short("R") + Hex("00") + Inherited +
+      Hex("F1") + Short("TGear") + Short("Gone") + Short("Teeth") + Hex("02 01") + Hex("00 00");
+  EXPECT_EQ(ReadRecords(Root.get(), Short("TTestRack") + Short("R") + Hex("00") + Inherited +
                                         Positioned + Missing + Hex("00")),
             "");
   EXPECT_EQ(Root->ComponentCount(), 2);
-  EXPECT_EQ(Existing->Page(), 9);
+  EXPECT_EQ(Existing->Teeth(), 9);
   EXPECT_NE(Root->FindComponent("New"), nullptr);
   EXPECT_EQ(ReadWarnings(), TWarnings{"'Gone' の継承元が存在しません"});
 }
 
 TEST_F(StreamTest, DeeplyNestedValuesAreRefused) {
-  auto Book = Make<TBook>();
+  auto Gear = Make<TGear>();
   const std::string Lists(100000, '\x01');
-  EXPECT_EQ(ReadRecords(Book.get(), Short("TBook") + Short("B") + Short("Page") + Lists),
+  EXPECT_EQ(ReadRecords(Gear.get(), Short("TGear") + Short("B") + Short("Teeth") + Lists),
             "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ");
 }
 
@@ -435,6 +444,11 @@ struct TSkippedListCase {
   std::string (*Records)(const std::string& List);
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TSkippedListCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class SkippedListTest : public StreamTest,
                         public ::testing::WithParamInterface<TSkippedListCase> {};
 
@@ -442,9 +456,9 @@ TEST_P(SkippedListTest, IsNeverBuiltWhole) {
   const std::string List = Hex("01") + std::string(16 * 1024 * 1024, '\x08') + Hex("00");
   const std::string File = DataFile("X", GetParam().Records(List));
   const long Growth = PeakGrowthInChild([&File] {
-    auto Cabinet = Make<TCabinet>();
+    auto ToolBox = Make<TToolBox>();
     try {
-      ReadDataBytes(File, Cabinet.get());
+      ReadDataBytes(File, ToolBox.get());
     } catch (const Exception&) {
       // An own value that meets a value it cannot take ends the read; only memory counts here.
     }
@@ -457,31 +471,29 @@ INSTANTIATE_TEST_SUITE_P(
     Hostile, SkippedListTest,
     ::testing::Values(TSkippedListCase{"OfAnUnknownProperty",
                                        [](const std::string& List) {
-                                         return Short("TCabinet") + Short("C") + Short("Bogus") +
+                                         return Short("TToolBox") + Short("C") + Short("Bogus") +
                                                 List + Hex("00 00");
                                        }},
                       TSkippedListCase{"OfAPublishedProperty",
                                        [](const std::string& List) {
-                                         return Short("TCabinet") + Short("C") + Hex("00") +
-                                                Short("TBook") + Short("B") + Short("Page") + List +
-                                                Hex("00 00") + Hex("00");
+                                         return Short("TToolBox") + Short("C") + Hex("00") +
+                                                Short("TGear") + Short("B") + Short("Teeth") +
+                                                List + Hex("00 00") + Hex("00");
                                        }},
                       TSkippedListCase{"OfAnOwnValue",
                                        [](const std::string& List) {
-                                         return Short("TCabinet") + Short("C") + Hex("00") +
-                                                Short("TBook") + Short("B") +
-                                                Short("Contents.Strings") + List + Hex("00 00") +
+                                         return Short("TToolBox") + Short("C") + Hex("00") +
+                                                Short("TGear") + Short("B") +
+                                                Short("Notes.Strings") + List + Hex("00 00") +
                                                 Hex("00");
                                        }},
                       TSkippedListCase{"InARecordOfAnUnknownClass",
                                        [](const std::string& List) {
-                                         return Short("TCabinet") + Short("C") + Hex("00") +
+                                         return Short("TToolBox") + Short("C") + Hex("00") +
                                                 Short("TMystery") + Short("M") + Short("Size") +
                                                 List + Hex("00 00") + Hex("00");
                                        }}),
-    [](const ::testing::TestParamInfo<TSkippedListCase>& Info) {
-      return std::string(Info.param.Name);
-    });
+    ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace velmora::streaming_test

@@ -11,9 +11,9 @@ namespace velmora {
 
 using namespace streaming_test;
 
-const TTypeInfo* TTypeInfoOf<TTestRestriction>::Get() {
+const TTypeInfo* TTypeInfoOf<TTestFit>::Get() {
   static const TTypeInfo Info =
-      TTypeInfo::Enumeration("TRestrictionType", {"rtNone", "rtCascadeDelete", "rtDenyDelete"});
+      TTypeInfo::Enumeration("TTestFit", {"ftLoose", "ftSnug", "ftPress"});
   return &Info;
 }
 
@@ -27,13 +27,13 @@ namespace streaming_test {
 
 namespace {
 
-std::vector<TTestModule*>& LiveModules() {
-  static std::vector<TTestModule*> Modules;
+std::vector<TTestRack*>& LiveRacks() {
+  static std::vector<TTestRack*> Modules;
   return Modules;
 }
 
-TComponent* FindTestModule(std::string_view Name) {
-  for (TTestModule* Module : LiveModules())
+TComponent* FindTestRack(std::string_view Name) {
+  for (TTestRack* Module : LiveRacks())
     if (SameText(Module->Name(), Name))
       return Module;
   return nullptr;
@@ -71,95 +71,93 @@ void TTestData::ReadState(TReader& Reader) {
   Reader.SetOnError(Previous);
 }
 
-const TClassInfo& TTestRule::StaticClassInfo() {
+const TClassInfo& TTestFitting::StaticClassInfo() {
   static const TClassInfo Info =
-      TClassBuilder<TTestRule, TCollectionItem>("TTestRule")
-          .Property("RestrictionType", &TTestRule::RestrictionType, &TTestRule::SetRestrictionType)
-          .Property("PropName", &TTestRule::PropName, &TTestRule::SetPropName)
-          .Property("Target", &TTestRule::Target, &TTestRule::SetTarget)
+      TClassBuilder<TTestFitting, TCollectionItem>("TTestFitting")
+          .Property("Fit", &TTestFitting::Fit, &TTestFitting::SetFit)
+          .Property("Socket", &TTestFitting::Socket, &TTestFitting::SetSocket)
+          .Property("Target", &TTestFitting::Target, &TTestFitting::SetTarget)
           .Build();
   return Info;
 }
 
-const TClassInfo& TTestRules::StaticClassInfo() {
-  static const TClassInfo Info = TClassBuilder<TTestRules, TCollection>("TTestRules").Build();
+const TClassInfo& TTestFittings::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TTestFittings, TCollection>("TTestFittings").Build();
   return Info;
 }
 
-const TClassInfo& TTestModule::StaticClassInfo() {
+const TClassInfo& TTestRack::StaticClassInfo() {
   static const TClassInfo Info =
-      TClassBuilder<TTestModule, TTestData>("TTestModule")
-          .Property("ItemClassName", &TTestModule::ItemClassName, &TTestModule::SetItemClassName)
-          .Property("RestrictionTypes", &TTestModule::RestrictionTypes,
-                    &TTestModule::SetRestrictionTypes)
+      TClassBuilder<TTestRack, TTestData>("TTestRack")
+          .Property("PartClassName", &TTestRack::PartClassName, &TTestRack::SetPartClassName)
+          .Property("Fittings", &TTestRack::Fittings, &TTestRack::SetFittings)
           .Build();
   return Info;
 }
 
-TTestModule::TTestModule(TComponent* Owner) : TTestData(Owner) {
-  LiveModules().push_back(this);
+TTestRack::TTestRack(TComponent* Owner) : TTestData(Owner) {
+  LiveRacks().push_back(this);
 }
 
-void TTestModule::Destroy() {
+void TTestRack::Destroy() {
   RemoveFixupReferences(this);
   TTestData::Destroy();
-  std::erase(LiveModules(), this);
+  std::erase(LiveRacks(), this);
 }
 
-const TClassInfo& TCabinet::StaticClassInfo() {
+const TClassInfo& TToolBox::StaticClassInfo() {
   static const TClassInfo Info =
-      TClassBuilder<TCabinet, TTestModule>("TCabinet")
-          .Property("CabinetName", &TCabinet::CabinetName, &TCabinet::SetCabinetName)
+      TClassBuilder<TToolBox, TTestRack>("TToolBox")
+          .Property("ToolBoxName", &TToolBox::ToolBoxName, &TToolBox::SetToolBoxName)
           .Build();
   return Info;
 }
 
-const TClassInfo& TBook::StaticClassInfo() {
+const TClassInfo& TGear::StaticClassInfo() {
   static const TClassInfo Info =
-      TClassBuilder<TBook, TTestData>("TBook")
-          .Property("BookName", &TBook::BookName, &TBook::SetBookName)
-          .Property("Auther", &TBook::Auther, &TBook::SetAuther)
-          .Property("Publisher", &TBook::Publisher, &TBook::SetPublisher)
-          .Property("ISBN", &TBook::ISBN, &TBook::SetISBN)
-          .Property("Price", &TBook::Price, &TBook::SetPrice)
-          .Property("PurchasedDate", &TBook::PurchasedDate, &TBook::SetPurchasedDate)
-          .Property("RegistrationDate", &TBook::RegistrationDate, &TBook::SetRegistrationDate)
-          .Property("RegistrationNo", &TBook::RegistrationNo, &TBook::SetRegistrationNo)
-          .Property("Category", &TBook::Category, &TBook::SetCategory)
-          .Property("BookSize", &TBook::BookSize, &TBook::SetBookSize)
-          .Property("Page", &TBook::Page, &TBook::SetPage)
-          .Property("LendCount", &TBook::LendCount, &TBook::SetLendCount)
-          .Property("Contents", &TBook::Contents, &TBook::SetContents)
+      TClassBuilder<TGear, TTestData>("TGear")
+          .Property("GearName", &TGear::GearName, &TGear::SetGearName)
+          .Property("Maker", &TGear::Maker, &TGear::SetMaker)
+          .Property("Vendor", &TGear::Vendor, &TGear::SetVendor)
+          .Property("PartNo", &TGear::PartNo, &TGear::SetPartNo)
+          .Property("Cost", &TGear::Cost, &TGear::SetCost)
+          .Property("BoughtDate", &TGear::BoughtDate, &TGear::SetBoughtDate)
+          .Property("FittedDate", &TGear::FittedDate, &TGear::SetFittedDate)
+          .Property("SerialNo", &TGear::SerialNo, &TGear::SetSerialNo)
+          .Property("Grade", &TGear::Grade, &TGear::SetGrade)
+          .Property("GearSize", &TGear::GearSize, &TGear::SetGearSize)
+          .Property("Teeth", &TGear::Teeth, &TGear::SetTeeth)
+          .Property("TurnCount", &TGear::TurnCount, &TGear::SetTurnCount)
+          .Property("Notes", &TGear::Notes, &TGear::SetNotes)
           .Build();
   return Info;
 }
 
-const TClassInfo& TVisitor::StaticClassInfo() {
+const TClassInfo& TSpindle::StaticClassInfo() {
   static const TClassInfo Info =
-      TClassBuilder<TVisitor, TTestData>("TVisitor")
-          .Property("VisitorName", &TVisitor::VisitorName, &TVisitor::SetVisitorName)
-          .Property("MaxLendCount", &TVisitor::MaxLendCount, &TVisitor::SetMaxLendCount,
-                    {.Default = 3})
+      TClassBuilder<TSpindle, TTestData>("TSpindle")
+          .Property("SpindleName", &TSpindle::SpindleName, &TSpindle::SetSpindleName)
+          .Property("MaxTurns", &TSpindle::MaxTurns, &TSpindle::SetMaxTurns, {.Default = 3})
           .Build();
   return Info;
 }
 
-const TClassInfo& TVisitorList::StaticClassInfo() {
-  static const TClassInfo Info = TClassBuilder<TVisitorList, TTestModule>("TVisitorList").Build();
+const TClassInfo& TSpindleRack::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TSpindleRack, TTestRack>("TSpindleRack").Build();
   return Info;
 }
 
-const TClassInfo& TLendInfo::StaticClassInfo() {
+const TClassInfo& TCoupling::StaticClassInfo() {
   static const TClassInfo Info =
-      TClassBuilder<TLendInfo, TTestData>("TLendInfo")
-          .Property("Book", &TLendInfo::Book, &TLendInfo::SetBook)
-          .Property("Visitor", &TLendInfo::Visitor, &TLendInfo::SetVisitor)
+      TClassBuilder<TCoupling, TTestData>("TCoupling")
+          .Property("Gear", &TCoupling::Gear, &TCoupling::SetGear)
+          .Property("Spindle", &TCoupling::Spindle, &TCoupling::SetSpindle)
           .Build();
   return Info;
 }
 
-const TClassInfo& TLendInfoList::StaticClassInfo() {
-  static const TClassInfo Info = TClassBuilder<TLendInfoList, TTestModule>("TLendInfoList").Build();
+const TClassInfo& TCouplingRack::StaticClassInfo() {
+  static const TClassInfo Info = TClassBuilder<TCouplingRack, TTestRack>("TCouplingRack").Build();
   return Info;
 }
 
@@ -188,11 +186,11 @@ const TClassInfo& TGadget::StaticClassInfo() {
 
 void InitializeStreamTestClasses() {
   UnregisterAllClasses();
-  RegisterClasses({&TCabinet::StaticClassInfo(), &TBook::StaticClassInfo(),
-                   &TVisitor::StaticClassInfo(), &TVisitorList::StaticClassInfo(),
-                   &TLendInfo::StaticClassInfo(), &TLendInfoList::StaticClassInfo(),
+  RegisterClasses({&TToolBox::StaticClassInfo(), &TGear::StaticClassInfo(),
+                   &TSpindle::StaticClassInfo(), &TSpindleRack::StaticClassInfo(),
+                   &TCoupling::StaticClassInfo(), &TCouplingRack::StaticClassInfo(),
                    &TGadget::StaticClassInfo()});
-  SetFindGlobalComponent(&FindTestModule);
+  SetFindGlobalComponent(&FindTestRack);
   ReadWarnings().clear();
 }
 

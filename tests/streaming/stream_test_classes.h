@@ -1,7 +1,8 @@
 #pragma once
 
-// Test classes shaped like the library's: modules that own and stream their items, a book, a
-// cabinet, visitors, lending records, and a gadget that publishes every kind of property.
+// The streaming tests' own classes: racks that own and stream their parts and are found by name
+// (a tool box of gears, a rack of spindles, a rack of couplings that refer to both), fittings
+// held in a collection, and a gadget that publishes every kind of property.
 
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
@@ -16,13 +17,13 @@
 
 namespace velmora::streaming_test {
 
-enum class TTestRestriction : std::uint8_t { rtNone, rtCascadeDelete, rtDenyDelete };
+enum class TTestFit : std::uint8_t { ftLoose, ftSnug, ftPress };
 enum class TTestColor : std::uint8_t { clRed, clGreen, clBlue };
 
 } // namespace velmora::streaming_test
 
 namespace velmora {
-template <> struct TTypeInfoOf<streaming_test::TTestRestriction> { static const TTypeInfo* Get(); };
+template <> struct TTypeInfoOf<streaming_test::TTestFit> { static const TTypeInfo* Get(); };
 template <> struct TTypeInfoOf<streaming_test::TTestColor> { static const TTypeInfo* Get(); };
 } // namespace velmora
 
@@ -31,7 +32,7 @@ namespace velmora::streaming_test {
 // Every message the test components' error handler was given.
 std::vector<std::string>& ReadWarnings();
 
-// A component that streams everything it owns inside its record and, like a data component,
+// A component that streams everything it owns inside its record and
 // reports and skips what cannot be read while its own content is read.
 class TTestData : public TComponent {
   VELMORA_CLASS(TTestData)
@@ -42,63 +43,65 @@ public:
   void ReadState(TReader& Reader) override;
 };
 
-class TTestRule : public TCollectionItem {
-  VELMORA_CLASS(TTestRule)
+class TTestFitting : public TCollectionItem {
+  VELMORA_CLASS(TTestFitting)
 public:
   using TCollectionItem::TCollectionItem;
-  TTestRestriction RestrictionType() const { return FRestrictionType; }
-  void SetRestrictionType(TTestRestriction Value) { FRestrictionType = Value; }
-  std::string PropName() const { return FPropName; }
-  void SetPropName(const std::string& Value) { FPropName = Value; }
+  TTestFit Fit() const { return FFit; }
+  void SetFit(TTestFit Value) { FFit = Value; }
+  std::string Socket() const { return FSocket; }
+  void SetSocket(const std::string& Value) { FSocket = Value; }
   // A reference held by an item, to show that items' references are resolved too.
   TComponent* Target() const { return FTarget; }
   void SetTarget(TComponent* Value) { FTarget = Value; }
 
 private:
-  TTestRestriction FRestrictionType = TTestRestriction::rtDenyDelete;
-  std::string FPropName;
+  TTestFit FFit = TTestFit::ftPress;
+  std::string FSocket;
   TComponent* FTarget = nullptr;
 };
 
-class TTestRules : public TCollection {
-  VELMORA_CLASS(TTestRules)
+class TTestFittings : public TCollection {
+  VELMORA_CLASS(TTestFittings)
 public:
-  TTestRules() : TCollection(&TTestRule::StaticClassInfo()) {}
-  TTestRule* Items(int Index) const { return static_cast<TTestRule*>(TCollection::Items(Index)); }
-  TTestRule* Add() { return static_cast<TTestRule*>(TCollection::Add()); }
+  TTestFittings() : TCollection(&TTestFitting::StaticClassInfo()) {}
+  TTestFitting* Items(int Index) const {
+    return static_cast<TTestFitting*>(TCollection::Items(Index));
+  }
+  TTestFitting* Add() { return static_cast<TTestFitting*>(TCollection::Add()); }
 };
 
-// A module: found by name through the test lookup while it lives.
-class TTestModule : public TTestData {
-  VELMORA_CLASS(TTestModule)
+// A rack: found by name through the test lookup while it lives.
+class TTestRack : public TTestData {
+  VELMORA_CLASS(TTestRack)
 public:
-  explicit TTestModule(TComponent* Owner);
-  std::string ItemClassName() const { return FItemClassName; }
-  void SetItemClassName(const std::string& Value) { FItemClassName = Value; }
-  TTestRules* RestrictionTypes() const { return FRules.get(); }
-  void SetRestrictionTypes(TTestRules* Value) { FRules->Assign(Value); }
+  explicit TTestRack(TComponent* Owner);
+  std::string PartClassName() const { return FPartClassName; }
+  void SetPartClassName(const std::string& Value) { FPartClassName = Value; }
+  TTestFittings* Fittings() const { return FRules.get(); }
+  void SetFittings(TTestFittings* Value) { FRules->Assign(Value); }
 
 protected:
   void Destroy() override;
 
 private:
-  std::string FItemClassName;
-  std::unique_ptr<TTestRules> FRules = std::make_unique<TTestRules>();
+  std::string FPartClassName;
+  std::unique_ptr<TTestFittings> FRules = std::make_unique<TTestFittings>();
 };
 
-class TCabinet : public TTestModule {
-  VELMORA_CLASS(TCabinet)
+class TToolBox : public TTestRack {
+  VELMORA_CLASS(TToolBox)
 public:
-  explicit TCabinet(TComponent* Owner) : TTestModule(Owner) { SetItemClassName("TBook"); }
-  std::string CabinetName() const { return FCabinetName; }
-  void SetCabinetName(const std::string& Value) { FCabinetName = Value; }
+  explicit TToolBox(TComponent* Owner) : TTestRack(Owner) { SetPartClassName("TGear"); }
+  std::string ToolBoxName() const { return FToolBoxName; }
+  void SetToolBoxName(const std::string& Value) { FToolBoxName = Value; }
 
 private:
-  std::string FCabinetName;
+  std::string FToolBoxName;
 };
 
-class TBook : public TTestData {
-  VELMORA_CLASS(TBook)
+class TGear : public TTestData {
+  VELMORA_CLASS(TGear)
 public:
   using TTestData::TTestData;
 #define VELMORA_TEST_FIELD(Type, Name)                                                             \
@@ -113,68 +116,68 @@ private:                                                                        
   Type F##Name{};                                                                                  \
                                                                                                    \
 public:
-  VELMORA_TEST_FIELD(std::string, BookName)
-  VELMORA_TEST_FIELD(std::string, Auther)
-  VELMORA_TEST_FIELD(std::string, Publisher)
-  VELMORA_TEST_FIELD(std::string, ISBN)
-  VELMORA_TEST_FIELD(Currency, Price)
-  VELMORA_TEST_FIELD(TDateTime, PurchasedDate)
-  VELMORA_TEST_FIELD(TDateTime, RegistrationDate)
-  VELMORA_TEST_FIELD(std::int32_t, RegistrationNo)
-  VELMORA_TEST_FIELD(std::string, Category)
-  VELMORA_TEST_FIELD(std::string, BookSize)
-  VELMORA_TEST_FIELD(std::int32_t, Page)
-  VELMORA_TEST_FIELD(std::int32_t, LendCount)
+  VELMORA_TEST_FIELD(std::string, GearName)
+  VELMORA_TEST_FIELD(std::string, Maker)
+  VELMORA_TEST_FIELD(std::string, Vendor)
+  VELMORA_TEST_FIELD(std::string, PartNo)
+  VELMORA_TEST_FIELD(Currency, Cost)
+  VELMORA_TEST_FIELD(TDateTime, BoughtDate)
+  VELMORA_TEST_FIELD(TDateTime, FittedDate)
+  VELMORA_TEST_FIELD(std::int32_t, SerialNo)
+  VELMORA_TEST_FIELD(std::string, Grade)
+  VELMORA_TEST_FIELD(std::string, GearSize)
+  VELMORA_TEST_FIELD(std::int32_t, Teeth)
+  VELMORA_TEST_FIELD(std::int32_t, TurnCount)
 #undef VELMORA_TEST_FIELD
-  TStrings* Contents() const {
-    return FContents.get();
+  TStrings* Notes() const {
+    return FNotes.get();
   }
-  void SetContents(TStrings* Value) {
-    FContents->Assign(Value);
+  void SetNotes(TStrings* Value) {
+    FNotes->Assign(Value);
   }
 
 private:
-  std::unique_ptr<TStringList> FContents = std::make_unique<TStringList>();
+  std::unique_ptr<TStringList> FNotes = std::make_unique<TStringList>();
 };
 
-class TVisitor : public TTestData {
-  VELMORA_CLASS(TVisitor)
+class TSpindle : public TTestData {
+  VELMORA_CLASS(TSpindle)
 public:
   using TTestData::TTestData;
-  std::string VisitorName() const { return FVisitorName; }
-  void SetVisitorName(const std::string& Value) { FVisitorName = Value; }
-  std::int32_t MaxLendCount() const { return FMaxLendCount; }
-  void SetMaxLendCount(std::int32_t Value) { FMaxLendCount = Value; }
+  std::string SpindleName() const { return FSpindleName; }
+  void SetSpindleName(const std::string& Value) { FSpindleName = Value; }
+  std::int32_t MaxTurns() const { return FMaxTurns; }
+  void SetMaxTurns(std::int32_t Value) { FMaxTurns = Value; }
 
 private:
-  std::string FVisitorName;
-  std::int32_t FMaxLendCount = 3;
+  std::string FSpindleName;
+  std::int32_t FMaxTurns = 3;
 };
 
-class TVisitorList : public TTestModule {
-  VELMORA_CLASS(TVisitorList)
+class TSpindleRack : public TTestRack {
+  VELMORA_CLASS(TSpindleRack)
 public:
-  using TTestModule::TTestModule;
+  using TTestRack::TTestRack;
 };
 
-class TLendInfo : public TTestData {
-  VELMORA_CLASS(TLendInfo)
+class TCoupling : public TTestData {
+  VELMORA_CLASS(TCoupling)
 public:
   using TTestData::TTestData;
-  TBook* Book() const { return FBook; }
-  void SetBook(TBook* Value) { FBook = Value; }
-  TVisitor* Visitor() const { return FVisitor; }
-  void SetVisitor(TVisitor* Value) { FVisitor = Value; }
+  TGear* Gear() const { return FGear; }
+  void SetGear(TGear* Value) { FGear = Value; }
+  TSpindle* Spindle() const { return FSpindle; }
+  void SetSpindle(TSpindle* Value) { FSpindle = Value; }
 
 private:
-  TBook* FBook = nullptr;
-  TVisitor* FVisitor = nullptr;
+  TGear* FGear = nullptr;
+  TSpindle* FSpindle = nullptr;
 };
 
-class TLendInfoList : public TTestModule {
-  VELMORA_CLASS(TLendInfoList)
+class TCouplingRack : public TTestRack {
+  VELMORA_CLASS(TCouplingRack)
 public:
-  using TTestModule::TTestModule;
+  using TTestRack::TTestRack;
 };
 
 // Every kind of property the stream knows.
@@ -209,10 +212,10 @@ public:
   std::string ReadOnly() const { return "fixed"; }
   TComponent* Partner() const { return FPartner; }
   void SetPartner(TComponent* Value) { FPartner = Value; }
-  TBook* Favourite() const { return FFavourite; }
-  void SetFavourite(TBook* Value) { FFavourite = Value; }
-  TTestRules* Rules() const { return FRules.get(); }
-  void SetRules(TTestRules* Value) { FRules->Assign(Value); }
+  TGear* Favourite() const { return FFavourite; }
+  void SetFavourite(TGear* Value) { FFavourite = Value; }
+  TTestFittings* Rules() const { return FRules.get(); }
+  void SetRules(TTestFittings* Value) { FRules->Assign(Value); }
 
 private:
   bool FFlag = false;
@@ -228,8 +231,8 @@ private:
   std::string FText;
   std::u16string FWideText;
   TComponent* FPartner = nullptr;
-  TBook* FFavourite = nullptr;
-  std::unique_ptr<TTestRules> FRules = std::make_unique<TTestRules>();
+  TGear* FFavourite = nullptr;
+  std::unique_ptr<TTestFittings> FRules = std::make_unique<TTestFittings>();
 };
 
 // Registers the test classes, installs the module lookup and clears the warnings; every test

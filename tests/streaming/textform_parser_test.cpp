@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/numbers.h"
 #include "platform/streaming/datafile.h"
@@ -31,6 +31,11 @@ struct TValueCase {
   std::string Text;
   std::string Bytes; // as the writer encodes the value
 };
+
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TValueCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
 
 class TextValueParseTest : public StreamTest, public ::testing::WithParamInterface<TValueCase> {};
 
@@ -74,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Hex("0E 01") + Short("PropName") + Hex("06") + Short("Book") + Hex("00") +
                        Hex("02 07 01 00 00")},
         TValueCase{"EmptyCollection", "<>", Hex("0E 00")}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, HandWrittenTextTakesAByteOrderMarkFreeSpacingAndEveryRecordHead) {
   const std::string Text = "\xEF\xBB\xBF"
@@ -124,6 +129,11 @@ struct TSyntaxCase {
   std::string Problem;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TSyntaxCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class TextSyntaxErrorTest : public StreamTest, public ::testing::WithParamInterface<TSyntaxCase> {};
 
 TEST_P(TextSyntaxErrorTest, NamesLineAndColumn) {
@@ -171,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "end of text expected after the root record's 'end'"},
         TSyntaxCase{"NotInTheCodePage", "object T: TThing\n  A = '😀'\nend\n", 2, 7,
                     "文字列 '😀' はシフトJISに変換できません"}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, TextNestedDeeperThanTheReaderTakesIsRefused) {
   std::string Text;

@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/numbers.h"
@@ -47,6 +47,11 @@ struct TTextCase {
   std::string Text;
 };
 
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TTextCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
+
 class TextValueTest : public StreamTest, public ::testing::WithParamInterface<TTextCase> {};
 
 TEST_P(TextValueTest, ValueIsShownInItsConventionalForm) {
@@ -79,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Hex("0E 01") + Short("PropName") + Hex("06") + Short("Book") + Hex("00") +
                       Hex("02 07 01 00 00"),
                   "<\n    item\n      PropName = 'Book'\n    end\n    item [7]\n    end>"}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, TextFormShowsClassesUnknownHereAndNestsChildren) {
   const std::string Inner = Hex("F3 02 02") + Short("TUnknown") + Short("Inner") + Hex("00 00");

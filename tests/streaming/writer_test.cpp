@@ -1,4 +1,4 @@
-#include "stream_test.h"
+#include "stream_fixture.h"
 
 #include "platform/core/numbers.h"
 #include "platform/streaming/bytestream.h"
@@ -32,27 +32,32 @@ TOwned<TGadget> MakeGadget(TComponent* Owner = nullptr) {
 
 TEST_F(StreamTest, WorkedExampleIsWrittenByteForByte) {
   const std::string Expected = DataFile(
-      "TCABINET",
-      Short("TCabinet") + Short("N11111111222233334444555555555555") + Short("ItemClassName") +
-          Hex("06") + Short("TBook") + Short("RestrictionTypes") + Hex("0E 00") +
-          Short("CabinetName") + Hex("06") + Short("Novels") + Hex("00") + Short("TBook") +
-          Short("N66666666777788889999AAAAAAAAAAAA") + Short("BookName") + Hex("06 02 90 AF") +
-          Short("Price") + Hex("05 00 00 00 00 00 00 80 BB 09 40") + Short("PurchasedDate") +
-          Hex("05 00 00 00 00 00 00 47 B1 0E 40") + Short("RegistrationNo") + Hex("02 01") +
-          Short("Page") + Hex("03 40 01") + Short("LendCount") + Hex("02 00") +
-          Short("Contents.Strings") + Hex("01 06") + Short("line 1") + Hex("00") + Hex("00 00 00"));
-  ASSERT_EQ(Expected.size(), 288u);
-  ASSERT_EQ(Expected.substr(14, 4), Hex("0E 01 00 00"));
+      "TTOOLBOX",
+      Short("TToolBox") + Short("N11111111222233334444555555555555") + Short("PartClassName") +
+          Hex("06") + Short("TGear") + Short("Fittings") + Hex("0E 00") + Short("ToolBoxName") +
+          Hex("06") + Short("Spanners") + Hex("00") + Short("TGear") +
+          Short("N66666666777788889999AAAAAAAAAAAA") + Short("GearName") + Hex("06 02 90 AF") +
+          Short("Cost") + Hex("05 00 00 00 00 00 00 80 BB 09 40") + Short("BoughtDate") +
+          Hex("05 00 00 00 00 00 00 47 B1 0E 40") + Short("SerialNo") + Hex("02 01") +
+          Short("Teeth") + Hex("03 40 01") + Short("TurnCount") + Hex("02 00") +
+          Short("Notes.Strings") + Hex("01 06") + Short("line 1") + Hex("00") + Hex("00 00 00"));
+  ASSERT_EQ(Expected.size(), 270u);
+  ASSERT_EQ(Expected.substr(14, 4), Hex("FC 00 00 00"));
 
-  auto Cabinet = MakeWorkedExampleCabinet();
-  EXPECT_EQ(WriteDataBytes(Cabinet.get()), Expected);
-  EXPECT_EQ(Fixture("cabinet-worked-example.CBT"), Expected);
+  auto ToolBox = MakeWorkedExampleToolBox();
+  EXPECT_EQ(WriteDataBytes(ToolBox.get()), Expected);
+  EXPECT_EQ(Fixture("toolbox-worked-example.BOX"), Expected);
 }
 
 struct TIntegerCase {
   std::int32_t Value;
   const char* Bytes;
 };
+
+// Test logs show the case rather than dumping its bytes.
+void PrintTo(const TIntegerCase& Case, std::ostream* Out) {
+  *Out << Case.Value << " as " << Case.Bytes;
+}
 
 class IntegerTagTest : public StreamTest, public ::testing::WithParamInterface<TIntegerCase> {};
 
@@ -76,6 +81,11 @@ struct TStringCase {
   std::string Text;
   std::string Bytes; // the value as stored
 };
+
+// Test logs name the case rather than dumping its bytes.
+void PrintTo(const TStringCase& Case, std::ostream* Out) {
+  *Out << Case.What;
+}
 
 class StringTagTest : public StreamTest, public ::testing::WithParamInterface<TStringCase> {};
 
@@ -103,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Hex("06 FF") + Repeat(Hex("90 AF"), 127) + "a"},
                       TStringCase{"Kanji256", Repeat("星", 128),
                                   Hex("0C 00 01 00 00") + Repeat(Hex("90 AF"), 128)}),
-    [](const auto& Info) { return std::string(Info.param.What); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StreamTest, ShortStringPropertyIsCutAt255Bytes) {
   auto Gadget = MakeGadget();
@@ -134,48 +144,48 @@ TEST_F(StreamTest, ValuesAtTheirDefaultsAreLeftOut) {
   // Count declares no default, so even its initial 0 is written.
   EXPECT_EQ(StreamOf(Gadget.get()), GadgetStream(CountZero));
 
-  auto Book = Make<TBook>();
-  Book->SetName("B");
-  EXPECT_EQ(StreamOf(Book.get()), "TPF0" + Short("TBook") + Short("B") + Short("RegistrationNo") +
-                                      Hex("02 00") + Short("Page") + Hex("02 00") +
-                                      Short("LendCount") + Hex("02 00") + Hex("00 00"));
+  auto Gear = Make<TGear>();
+  Gear->SetName("B");
+  EXPECT_EQ(StreamOf(Gear.get()), "TPF0" + Short("TGear") + Short("B") + Short("SerialNo") +
+                                      Hex("02 00") + Short("Teeth") + Hex("02 00") +
+                                      Short("TurnCount") + Hex("02 00") + Hex("00 00"));
 }
 
 TEST_F(StreamTest, IntegerWithDeclaredDefaultIsWrittenOnlyWhenItDiffers) {
-  auto Visitor = Make<TVisitor>();
-  Visitor->SetName("V");
-  EXPECT_EQ(StreamOf(Visitor.get()), "TPF0" + Short("TVisitor") + Short("V") + Hex("00 00"));
-  Visitor->SetMaxLendCount(5);
-  EXPECT_EQ(StreamOf(Visitor.get()), "TPF0" + Short("TVisitor") + Short("V") +
-                                         Short("MaxLendCount") + Hex("02 05") + Hex("00 00"));
+  auto Spindle = Make<TSpindle>();
+  Spindle->SetName("V");
+  EXPECT_EQ(StreamOf(Spindle.get()), "TPF0" + Short("TSpindle") + Short("V") + Hex("00 00"));
+  Spindle->SetMaxTurns(5);
+  EXPECT_EQ(StreamOf(Spindle.get()), "TPF0" + Short("TSpindle") + Short("V") + Short("MaxTurns") +
+                                         Hex("02 05") + Hex("00 00"));
 }
 
 TEST_F(StreamTest, CollectionItemsAreWrittenInOrder) {
-  auto Lending = Make<TLendInfoList>();
-  Lending->SetName("L");
-  for (const char* Prop : {"Book", "Visitor"})
-    Lending->RestrictionTypes()->Add()->SetPropName(Prop);
+  auto Couplings = Make<TCouplingRack>();
+  Couplings->SetName("L");
+  for (const char* Prop : {"Gear", "Spindle"})
+    Couplings->Fittings()->Add()->SetSocket(Prop);
   auto Rule = [](const char* Prop) {
-    return Hex("01") + Short("RestrictionType") + Hex("07") + Short("rtDenyDelete") +
-           Short("PropName") + Hex("06") + Short(Prop) + Hex("00");
+    return Hex("01") + Short("Fit") + Hex("07") + Short("ftPress") + Short("Socket") + Hex("06") +
+           Short(Prop) + Hex("00");
   };
-  EXPECT_EQ(StreamOf(Lending.get()), "TPF0" + Short("TLendInfoList") + Short("L") +
-                                         Short("RestrictionTypes") + Hex("0E") + Rule("Book") +
-                                         Rule("Visitor") + Hex("00") + Hex("00 00"));
+  EXPECT_EQ(StreamOf(Couplings.get()), "TPF0" + Short("TCouplingRack") + Short("L") +
+                                           Short("Fittings") + Hex("0E") + Rule("Gear") +
+                                           Rule("Spindle") + Hex("00") + Hex("00 00"));
 }
 
 TEST_F(StreamTest, ReferencesTakeTheirFourForms) {
-  auto Root = Make<TLendInfoList>();
+  auto Root = Make<TCouplingRack>();
   Root->SetName("Root");
   auto* Gadget = new TGadget(Root.get());
   Gadget->SetName("G");
-  auto* Sibling = new TBook(Root.get());
+  auto* Sibling = new TGear(Root.get());
   Sibling->SetName("Sibling");
-  auto Other = Make<TCabinet>();
+  auto Other = Make<TToolBox>();
   Other->SetName("Other");
-  auto* Far = new TBook(Other.get());
+  auto* Far = new TGear(Other.get());
   Far->SetName("Far");
-  auto Alone = Make<TBook>();
+  auto Alone = Make<TGear>();
   Alone->SetName("Alone");
 
   const std::pair<TComponent*, std::string> Cases[] = {{Sibling, "Sibling"},
@@ -191,23 +201,23 @@ TEST_F(StreamTest, ReferencesTakeTheirFourForms) {
 }
 
 TEST_F(StreamTest, ChildrenAreNestedInOwnershipOrder) {
-  auto Cabinet = Make<TCabinet>();
-  Cabinet->SetName("C");
-  Cabinet->SetItemClassName({});
+  auto ToolBox = Make<TToolBox>();
+  ToolBox->SetName("C");
+  ToolBox->SetPartClassName({});
   for (const char* Name : {"B1", "B2"}) {
-    auto* Book = new TBook(Cabinet.get());
-    Book->SetName(Name);
-    (new TVisitor(Book))->SetName(std::string(Name) + "V");
+    auto* Gear = new TGear(ToolBox.get());
+    Gear->SetName(Name);
+    (new TSpindle(Gear))->SetName(std::string(Name) + "V");
   }
-  const std::string BookInts = Short("RegistrationNo") + Hex("02 00") + Short("Page") +
-                               Hex("02 00") + Short("LendCount") + Hex("02 00") + Hex("00");
-  auto Book = [&](const std::string& Name) {
-    return Short("TBook") + Short(Name) + BookInts + Short("TVisitor") + Short(Name + "V") +
+  const std::string GearInts = Short("SerialNo") + Hex("02 00") + Short("Teeth") + Hex("02 00") +
+                               Short("TurnCount") + Hex("02 00") + Hex("00");
+  auto Gear = [&](const std::string& Name) {
+    return Short("TGear") + Short(Name) + GearInts + Short("TSpindle") + Short(Name + "V") +
            Hex("00 00") + Hex("00");
   };
-  EXPECT_EQ(StreamOf(Cabinet.get()), "TPF0" + Short("TCabinet") + Short("C") +
-                                         Short("RestrictionTypes") + Hex("0E 00") + Hex("00") +
-                                         Book("B1") + Book("B2") + Hex("00"));
+  EXPECT_EQ(StreamOf(ToolBox.get()), "TPF0" + Short("TToolBox") + Short("C") + Short("Fittings") +
+                                         Hex("0E 00") + Hex("00") + Gear("B1") + Gear("B2") +
+                                         Hex("00"));
 }
 
 TEST_F(StreamTest, ResourceNameIsUpperCasedAndCutAt63) {

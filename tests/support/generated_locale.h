@@ -4,6 +4,8 @@
 // form (D_FMT) and its decimal point are given; localedef compiles it into a folder of its own,
 // and LOCPATH and LC_ALL choose it for the process until the object goes.
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,12 +23,7 @@ public:
   // Name is a plain locale name ("de_DE"); DateForm and DecimalPoint ASCII.
   TGeneratedLocale(const std::string& Name, std::string_view DateForm,
                    std::string_view DecimalPoint) {
-    std::string Template =
-        (std::filesystem::temp_directory_path() / "velmora-locale-XXXXXX").string();
-    if (::mkdtemp(Template.data()) == nullptr)
-      return;
-    FFolder = Template;
-    const std::filesystem::path Source = FFolder / "source";
+    const std::filesystem::path Source = FFolder.Path() / "source";
     std::ofstream(Source) << "LC_TIME\n"
                           << "abday \"\";\"\";\"\";\"\";\"\";\"\";\"\"\n"
                           << "day \"\";\"\";\"\";\"\";\"\";\"\";\"\"\n"
@@ -45,13 +42,13 @@ public:
     // The other categories are missing on purpose: -c writes the locale all the same, and
     // without a character map installed localedef uses its own.
     const std::string Command = "localedef -c -i '" + Source.string() + "' '" +
-                                (FFolder / Name).string() + "' >/dev/null 2>&1";
+                                (FFolder.Path() / Name).string() + "' >/dev/null 2>&1";
     [[maybe_unused]] int Status = std::system(Command.c_str());
-    if (!std::filesystem::exists(FFolder / Name / "LC_TIME"))
+    if (!std::filesystem::exists(FFolder.Path() / Name / "LC_TIME"))
       return;
     FKeptLocPath = Kept("LOCPATH");
     FKeptLcAll = Kept("LC_ALL");
-    ::setenv("LOCPATH", FFolder.c_str(), 1);
+    ::setenv("LOCPATH", FFolder.Path().c_str(), 1);
     ::setenv("LC_ALL", Name.c_str(), 1);
     FChosen = true;
   }
@@ -60,8 +57,6 @@ public:
       Restore("LOCPATH", FKeptLocPath);
       Restore("LC_ALL", FKeptLcAll);
     }
-    if (!FFolder.empty())
-      std::filesystem::remove_all(FFolder);
   }
   TGeneratedLocale(const TGeneratedLocale&) = delete;
   TGeneratedLocale& operator=(const TGeneratedLocale&) = delete;
@@ -91,7 +86,7 @@ private:
       ::unsetenv(Variable);
   }
 
-  std::filesystem::path FFolder;
+  TTempFolder FFolder{"velmora-locale"};
   std::optional<std::string> FKeptLocPath, FKeptLcAll;
   bool FChosen = false;
 };

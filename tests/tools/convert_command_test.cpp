@@ -5,13 +5,14 @@
 #include "platform/core/files.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"
+#include "tests/support/folder_files.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <random>
 #include <sstream>
 
 namespace velmora {
@@ -19,20 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string WorkedExample =
-    ReadFileBytes(std::string(VELMORA_FIXTURES) + "/streaming/cabinet-worked-example.CBT");
+const std::string WorkedExample = test::FixtureBytes("streaming/cabinet-worked-example.CBT");
 const std::string WorkedExampleText = DataFileToText(WorkedExample);
 
 class ConvertCommandTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Directory =
-        fs::temp_directory_path() / ("velmora-convert-" + std::to_string(std::random_device()()));
-    fs::create_directories(Directory);
-  }
-  void TearDown() override { fs::remove_all(Directory); }
-
-  std::string PathOf(const std::string& Name) const { return (Directory / Name).string(); }
+  std::string PathOf(const std::string& Name) const { return Folder.PathOf(Name); }
   void Put(const std::string& Name, const std::string& Bytes) const {
     WriteFileBytes(PathOf(Name), Bytes);
   }
@@ -43,7 +36,8 @@ protected:
     return RunConvertCommand(PathOf(In), PathOf(Out), Err);
   }
 
-  fs::path Directory;
+  test::TTempFolder Folder{"velmora-convert"};
+  const fs::path Directory = Folder.Path();
   std::ostringstream Err;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/classes/messages.h"
 #include "platform/core/format.h"
 #include "platform/ui/list_controls.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
 #include "tests/ui/data_controls_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,8 @@
 namespace velmora::data_controls_test {
 namespace {
 
-std::vector<std::string> Texts(const TStrings& Items) {
-  std::vector<std::string> Result;
-  for (int I = 0; I < Items.Count(); ++I)
-    Result.push_back(Items.Strings(I));
-  return Result;
-}
+using test::Lines;
+using test::TTempFolder;
 
 class ListBoxTest : public DataControlTest {
 protected:
@@ -119,7 +117,7 @@ TEST_F(ListBoxTest, SortedListPlacesItemsByTextIgnoringCase) {
   List->SetSorted(true);
   for (const char* Name : {"b", "A", "a", "C", "B"})
     List->Items()->Add(Name);
-  EXPECT_EQ(Texts(*List->Items()), (std::vector<std::string>{"A", "a", "b", "B", "C"}));
+  EXPECT_EQ(Lines(*List->Items()), (std::vector<std::string>{"A", "a", "b", "B", "C"}));
   EXPECT_THROW(List->Items()->Insert(0, "z"), EListError);
 }
 
@@ -131,12 +129,12 @@ TEST_F(ListBoxTest, ItemsCarryTheirObjects) {
   EXPECT_EQ(Copy.Objects(1), Other.get());
   Other->Items()->Assign(&Copy);
   EXPECT_EQ(Other->Items()->Objects(1), Other.get());
-  EXPECT_EQ(Texts(*Other->Items()), Texts(*List->Items()));
+  EXPECT_EQ(Lines(*Other->Items()), Lines(*List->Items()));
 }
 
 TEST_F(DataControlTest, ListSettingsAndItemsReadBack) {
-  RegisterClasses({ClassOf<TForm>(), ClassOf<TListBox>(), ClassOf<TComboBox>(),
-                   ClassOf<TFileListBox>()});
+  RegisterClasses(
+      {ClassOf<TForm>(), ClassOf<TListBox>(), ClassOf<TComboBox>(), ClassOf<TFileListBox>()});
   TOwned<TForm> Form(new TForm(nullptr));
   Form->SetName("ListForm");
   auto* List = new TListBox(Form.get());
@@ -160,15 +158,16 @@ TEST_F(DataControlTest, ListSettingsAndItemsReadBack) {
   Files->SetVisible(false);
 
   const TStoredForm Written(*Form);
-  EXPECT_NE(Written.Text.find("ItemHeight = 15\n    Items.Strings = (\n      '書架A'\n      '書架B')\n"
-                              "    Sorted = True\n"),
-            std::string::npos)
+  EXPECT_NE(
+      Written.Text.find("ItemHeight = 15\n    Items.Strings = (\n      '書架A'\n      '書架B')\n"
+                        "    Sorted = True\n"),
+      std::string::npos)
       << Written.Text;
   const auto* ListRead = Written.Control<TListBox>("ListBox1");
   const auto* ComboRead = Written.Control<TComboBox>("ComboBox1");
   const auto* FilesRead = Written.Control<TFileListBox>("FileListBox1");
   ASSERT_TRUE(ListRead && ComboRead && FilesRead);
-  EXPECT_EQ(Texts(*ListRead->Items()), (std::vector<std::string>{"書架A", "書架B"}));
+  EXPECT_EQ(Lines(*ListRead->Items()), (std::vector<std::string>{"書架A", "書架B"}));
   EXPECT_TRUE(ListRead->Sorted());
   EXPECT_EQ(ListRead->ItemHeight(), 15);
   EXPECT_EQ(ListRead->ItemIndex(), -1);
@@ -234,22 +233,16 @@ TEST_F(ComboBoxTest, TypedTextFiresOnChangeInTheDropDownStyle) {
 class FileListBoxTest : public DataControlTest {
 protected:
   FileListBoxTest() : Files(new TFileListBox(nullptr)) {
-    std::string Pattern =
-        (std::filesystem::temp_directory_path() / "velmora-filelist-XXXXXX").string();
-    if (!mkdtemp(Pattern.data()))
-      throw std::runtime_error("no temporary directory");
-    Dir = Pattern + "/";
     for (const char* Name :
          {"b.CBT", "A.cbt", "B.cbt", "c.txt", "noext", ".hidden.CBT", "書架.CBT"})
       Touch(Name);
     std::filesystem::create_directory(Dir + "d.CBT");
     Files->SetMask("*.CBT");
   }
-  ~FileListBoxTest() override { std::filesystem::remove_all(Dir); }
-
   void Touch(const std::string& Name) { std::ofstream(Dir + Name) << "x"; }
 
-  std::string Dir;
+  TTempFolder Folder{"velmora-filelist"};
+  std::string Dir = Folder.Path().string() + "/";
   TOwned<TFileListBox> Files;
 };
 
@@ -258,7 +251,7 @@ TEST_F(FileListBoxTest, ListsOrdinaryFilesMatchingTheMaskSortedIgnoringCase) {
   Files->ApplyFilePath(Dir);
   EXPECT_EQ(Files->Directory(), Dir);
   // Equal names ignoring case stand in byte order.
-  EXPECT_EQ(Texts(*Files->Items()),
+  EXPECT_EQ(Lines(*Files->Items()),
             (std::vector<std::string>{"A.cbt", "B.cbt", "b.CBT", "書架.CBT"}));
 }
 
@@ -280,7 +273,7 @@ TEST_F(FileListBoxTest, MaskPatterns) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Mask);
     Files->SetMask(C.Mask);
-    EXPECT_EQ(Texts(*Files->Items()), C.Listed);
+    EXPECT_EQ(Lines(*Files->Items()), C.Listed);
   }
 }
 
@@ -294,7 +287,7 @@ TEST_F(FileListBoxTest, ChosenFileNameIsTheFullPath) {
 TEST_F(FileListBoxTest, PathWithAMaskOrAFileName) {
   Files->ApplyFilePath(Dir + "*.txt");
   EXPECT_EQ(Files->Mask(), "*.txt");
-  EXPECT_EQ(Texts(*Files->Items()), (std::vector<std::string>{"c.txt"}));
+  EXPECT_EQ(Lines(*Files->Items()), (std::vector<std::string>{"c.txt"}));
 
   Files->SetMask("*.CBT");
   Files->ApplyFilePath(Dir + "b.CBT");
@@ -326,7 +319,7 @@ TEST_F(FileListBoxTest, UpdateListsTheDirectoryAgain) {
   Touch("0.cbt");
   std::filesystem::remove(Dir + "b.CBT");
   Files->Update();
-  EXPECT_EQ(Texts(*Files->Items()),
+  EXPECT_EQ(Lines(*Files->Items()),
             (std::vector<std::string>{"0.cbt", "A.cbt", "B.cbt", "書架.CBT"}));
 }
 

@@ -1,4 +1,4 @@
-#include "Unit1Fixture.h"
+#include "unit1_fixture.h"
 
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"

@@ -1,4 +1,4 @@
-#include "Unit1Fixture.h"
+#include "unit1_fixture.h"
 
 #include "explorer/ObjectExplorer.h"
 #include "platform/ui/menus.h"

@@ -2,8 +2,9 @@
 // code page 932 holds under another code point take that one as they are typed, and characters
 // it has no place for are refused by the save.
 
-#include "Unit2Fixture.h"
-#include "Unit3Fixture.h"
+#include "tests/support/folder_files.h"
+#include "unit2_fixture.h"
+#include "unit3_fixture.h"
 
 #include <algorithm>
 
@@ -27,14 +28,6 @@ const std::vector<TypedCase> TypedCases = {
     {"kanji and kana", "星あ", "星あ"},
     {"already the read-back form", "～", "～"},
 };
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& Directory) {
-  std::vector<std::string> Names;
-  for (const auto& Entry : std::filesystem::directory_iterator(Directory))
-    Names.push_back(Entry.path().filename().string());
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
 
 std::string RefusedText(const std::string& Object, const std::string& Property,
                         const std::string& Text) {
@@ -70,7 +63,7 @@ TEST_F(VisitorTextsTest, TypedNamesShowAtOnceWhatTheNextStartGivesBack) {
     Expected.push_back("田中" + Case.Shown + "|" + Case.Shown);
   EXPECT_EQ(Held(), Expected);
 
-  Start();
+  Library.Start();
   EXPECT_EQ(Held(), Expected);
 }
 
@@ -90,13 +83,13 @@ TEST_F(VisitorTextsTest, ANameCodePage932HasNoPlaceForIsRefusedAndTheFileStaysAs
     });
     TVisitor* Visitor = VisitorAt(Visitors()->ComponentCount() - 1);
     EXPECT_EQ(Errors(), Texts({RefusedText(Visitor->Name(), "VisitorName", Refused)}));
-    EXPECT_FALSE(std::filesystem::exists(Directory / "VisitorList.DFM"));
-    EXPECT_EQ(FolderEntries(Directory), Texts({"Velmora.DFM"}));
+    EXPECT_FALSE(std::filesystem::exists(Library.Path() / "VisitorList.DFM"));
+    EXPECT_EQ(FileNames(Library.Path()), Texts({"Velmora.DFM"}));
     TDataComponent::Discard(Visitor);
   }
   AddVisitor("Sato");
-  Files->SaveVisitorList();
-  Start();
+  Library.Files().SaveVisitorList();
+  Library.Start();
   EXPECT_EQ(VisitorNames(), Texts({"Sato"}));
 }
 
@@ -127,7 +120,7 @@ TEST_F(StackRoomTextsTest, ACabinetBookAndContentsKeepTheFormTheyShowedThroughAS
   EXPECT_TRUE(Errors().empty());
   EXPECT_TRUE(FileThere("～棚－1.CBT"));
 
-  Start();
+  Library.Start();
   ASSERT_EQ(CabinetNames(), Texts({"～棚－1"}));
   ASSERT_EQ(BookNames(CabinetAt(0)), Texts({"日本史～近代"}));
   const TBook* Book = As<TBook>(CabinetAt(0)->Components(0));
@@ -139,7 +132,7 @@ TEST_F(StackRoomTextsTest, ACabinetBookAndContentsKeepTheFormTheyShowedThroughAS
 // could write.
 TEST_F(StackRoomTextsTest, ACabinetNameWithTheYenSignIsRefusedLeavesNoFileAndLaterSavesWork) {
   AddCabinet("Novels");
-  Files->SaveStackRoom();
+  Library.Files().SaveStackRoom();
   OpenStackRoom([&](TForm2& Form) {
     Form.MakeCabBtn->Click();
     Form.PageControl1->UserSelectPage(0);
@@ -148,7 +141,7 @@ TEST_F(StackRoomTextsTest, ACabinetNameWithTheYenSignIsRefusedLeavesNoFileAndLat
     Form.OKBtn->Click();
   });
   EXPECT_EQ(Errors(), Texts({RefusedText(CabinetAt(1)->Name(), "CabinetName", "¥棚")}));
-  EXPECT_EQ(FolderEntries(Directory), Texts({"Novels.CBT", "Velmora.DFM"}));
+  EXPECT_EQ(FileNames(Library.Path()), Texts({"Novels.CBT", "Velmora.DFM"}));
 
   Desk.Clear();
   OpenStackRoom([&](TForm2& Form) {
@@ -157,7 +150,7 @@ TEST_F(StackRoomTextsTest, ACabinetNameWithTheYenSignIsRefusedLeavesNoFileAndLat
     Form.OKBtn->Click();
   });
   EXPECT_TRUE(Errors().empty());
-  Start();
+  Library.Start();
   EXPECT_EQ(CabinetNames(), Texts({"Novels", "棚"}));
   EXPECT_TRUE(Errors().empty());
 }

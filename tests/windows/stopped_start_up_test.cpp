@@ -1,7 +1,7 @@
 // The program after a start-up load that stopped at a broken file: the windows' Save buttons
 // leave every file the load did not read whole as it was, and the start-up's boxes name the file.
 
-#include "Unit1Fixture.h"
+#include "unit1_fixture.h"
 
 #include "platform/ui/standard_controls.h"
 #include "windows/Unit2.h"

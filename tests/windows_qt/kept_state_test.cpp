@@ -14,6 +14,8 @@
 #include "windows/Unit3.h"
 #include "windows/program_units.h"
 
+#include "tests/support/library_folder.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -57,29 +59,14 @@ protected:
   void SetUp() override {
     TestScreen();
     InitializeProgramUnits();
-    std::string Template = (fs::temp_directory_path() / "velmora-kept-qt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
-    Files = std::make_unique<TLibraryFiles>(Folder.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
+    Library.Start();
   }
   void TearDown() override {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
+    Library.Stop();
     FinalizeProgramUnits();
-    fs::remove_all(Folder);
   }
 
-  static TCabinet* AddCabinet(const std::string& Name) {
-    auto* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-    Cabinet->SetCabinetName(Name);
-    return Cabinet;
-  }
-
-  fs::path Folder;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-kept-qt"};
 };
 
 TEST_F(WindowsOnScreen, DeleteCabinetRightAfterOpeningDeletesNoCabinet) {

@@ -1,5 +1,7 @@
 #include "persistence/library_files.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -41,9 +43,6 @@ TFolderState StateOf(const fs::path& Folder) {
 class ProgramEnd : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string Template = (fs::temp_directory_path() / "velmora-end-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Root = Template;
     Library = Root / "library";
     fs::create_directory(Library);
     fs::copy_file(VELMORA_PROGRAM, Library / "Velmora");
@@ -53,7 +52,6 @@ protected:
       Program.kill();
       Program.waitForFinished(5000);
     }
-    fs::remove_all(Root);
   }
 
   void Start(const QString& Click = {}) {
@@ -103,7 +101,8 @@ protected:
     EXPECT_EQ(Program.exitCode(), Status);
   }
 
-  fs::path Root;
+  TTempFolder Temp{"velmora-end"};
+  const fs::path Root = Temp.Path();
   fs::path Library;
   QProcess Program;
 };

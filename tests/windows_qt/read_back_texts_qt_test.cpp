@@ -13,6 +13,9 @@
 #include "windows/Unit2_1.h"
 #include "windows/program_units.h"
 
+#include "tests/support/folder_files.h"
+#include "tests/support/library_folder.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -51,14 +54,6 @@ void Commit(QWidget& Widget, const QString& Text) {
   QApplication::sendEvent(&Widget, &Event);
 }
 
-std::vector<std::string> FolderEntries(const fs::path& Folder) {
-  std::vector<std::string> Names;
-  for (const auto& Entry : fs::directory_iterator(Folder))
-    Names.push_back(Entry.path().filename().string());
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
-
 class ReadBackTextsOnScreen : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -66,24 +61,15 @@ protected:
     InitializeProgramUnits();
     SavedSettings = FormatSettings();
     FormatSettings() = TFormatSettings{};
-    std::string Template = (fs::temp_directory_path() / "velmora-texts-qt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
-    Files = std::make_unique<TLibraryFiles>(Folder.string());
-    Files->Load();
-    SetProgramFiles(Files.get());
+    Library.Start();
   }
   void TearDown() override {
-    SetProgramFiles(nullptr);
-    FreeLibraryRoot();
-    Files.reset();
+    Library.Stop();
     FinalizeProgramUnits();
     FormatSettings() = SavedSettings;
-    fs::remove_all(Folder);
   }
 
-  fs::path Folder;
-  std::unique_ptr<TLibraryFiles> Files;
+  TLibraryFolder Library{"velmora-texts-qt"};
   TFormatSettings SavedSettings;
 };
 
@@ -145,7 +131,7 @@ TEST_F(ReadBackTextsOnScreen, SavingACabinetNamedWithTheYenSignShowsTheRefusalAn
   EXPECT_EQ(BoxText.toStdString(),
             CabinetName +
                 ".CabinetName の書き込み中のｴﾗｰ: 文字列 '¥棚' はシフトJISに変換できません");
-  EXPECT_EQ(FolderEntries(Folder), std::vector<std::string>{"Velmora.DFM"});
+  EXPECT_EQ(FileNames(Library.Path()), std::vector<std::string>{"Velmora.DFM"});
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
 #include "persistence/program_files.h"
+#include "tests/support/folder_files.h"
+#include "tests/support/library_folder.h"
+#include "tests/support/temp_folder.h"
 #include "windows/Unit3.h"
 #include "windows/program_units.h"
 
@@ -16,8 +19,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,29 +27,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), {}};
-}
-
 class StoppedStartUpOnScreen : public ::testing::Test {
 protected:
   void SetUp() override {
     TestScreen();
     InitializeProgramUnits();
-    std::string Template = (fs::temp_directory_path() / "velmora-stopped-qt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
   }
   void TearDown() override {
     SetProgramFiles(nullptr);
     FreeLibraryRoot();
     Files.reset();
     FinalizeProgramUnits();
-    fs::remove_all(Folder);
   }
 
-  fs::path Folder;
+  TTempFolder Temp{"velmora-stopped-qt"};
+  const fs::path Folder = Temp.Path();
   std::unique_ptr<TLibraryFiles> Files;
 };
 
@@ -56,12 +49,9 @@ TEST_F(StoppedStartUpOnScreen, TheVisitorWindowsSaveKeepsTheUnreadVisitorFileAnd
   {
     TLibraryFiles Earlier(Folder.string());
     Earlier.Load();
-    for (const char* Name : {"A", "B"}) {
-      auto* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-      Cabinet->SetCabinetName(Name);
-      (new TBook(Cabinet))->SetBookName("Kokoro");
-    }
-    (new TVisitor(LibraryRoot->VisitorList()))->SetVisitorName("青木");
+    for (const char* Name : {"A", "B"})
+      AddBook(AddCabinet(Name), "Kokoro");
+    AddVisitor("青木");
     Earlier.SaveStackRoom();
     Earlier.SaveVisitorList();
     FreeLibraryRoot();
@@ -96,10 +86,9 @@ TEST_F(StoppedStartUpOnScreen, AFileFullOfWrongRecordsGivesOneWarningBox) {
   {
     TLibraryFiles Earlier(Folder.string());
     Earlier.Load();
-    auto* Cabinet = new TCabinet(LibraryRoot->StackRoom());
-    Cabinet->SetCabinetName("Novels");
+    TCabinet* Cabinet = AddCabinet("Novels");
     for (int I = 0; I < 100; ++I)
-      (new TBook(Cabinet))->SetBookName("Book");
+      AddBook(Cabinet, "Book");
     Earlier.SaveStackRoom();
     FreeLibraryRoot();
   }

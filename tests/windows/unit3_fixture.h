@@ -1,0 +1,72 @@
+#pragma once
+
+// A library folder of its own for each visitor-window test, opened as the program opens it,
+// with the scripted user standing in for the screen.
+
+#include "library/Velmora1.h"
+#include "persistence/library_files.h"
+#include "persistence/program_files.h"
+#include "platform/core/convert.h"
+#include "platform/ui/scripted_desktop.h"
+#include "tests/support/library_folder.h"
+#include "windows/Unit3.h"
+#include "windows/Unit3_1.h"
+#include "windows/program_units.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+using namespace velmora::test;
+
+class VisitorWindowFixture : public ::testing::Test {
+protected:
+  using Kind = TRecordingDesktop::Kind;
+
+  void SetUp() override {
+    InitializeProgramUnits();
+    SavedSettings = FormatSettings();
+    FormatSettings() = TFormatSettings{};
+    Library.Start();
+  }
+  void TearDown() override {
+    Library.Stop();
+    FinalizeProgramUnits();
+    FormatSettings() = SavedSettings;
+  }
+
+  // Opens the visitor list window modally, as the main window does, with Script as the user.
+  TModalResult OpenVisitors(std::function<void(TForm3&)> Script) {
+    Desk.OnModal<TForm3>(std::move(Script));
+    TOwned<TForm3> Form(new TForm3(nullptr));
+    return Form->ShowModal();
+  }
+  // The user's part in the next visitor editor.
+  void InEditor(std::function<void(TForm3_1&)> Script) {
+    Desk.OnModal<TForm3_1>(std::move(Script));
+  }
+
+  static TVisitorList* Visitors() { return LibraryRoot->VisitorList(); }
+  static TVisitor* VisitorAt(int Index) { return As<TVisitor>(Visitors()->Components(Index)); }
+  // The grid's rows, each as "column 0|column 1".
+  static std::vector<std::string> GridRows(const TForm3& Form) {
+    std::vector<std::string> Rows;
+    const TStringGrid& Grid = *Form.StringGrid1;
+    for (int R = 0; R < Grid.RowCount(); ++R)
+      Rows.push_back(Grid.Cells(0, R) + "|" + Grid.Cells(1, R));
+    return Rows;
+  }
+  std::vector<std::string> Errors() const { return Desk.Texts(Kind::Error); }
+  std::vector<std::string> Messages() const { return Desk.Texts(Kind::Message); }
+
+  TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
+  TLibraryFolder Library{"velmora-unit3"};
+  TFormatSettings SavedSettings;
+};
+
+} // namespace velmora
