@@ -5,7 +5,7 @@
 
 #include "platform/core/convert.h"
 #include "platform/core/files.h"
-#include "tests/persistence/library_fixture.h"
+#include "tests/support/library_directory_fixture.h"
 
 #include <sstream>
 #include <sys/wait.h>
