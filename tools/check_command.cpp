@@ -26,7 +26,7 @@ TInspectedLibrary::TInspectedLibrary(const std::string& Directory, TFolderUse Us
   };
   FFiles.SetOnReading([&](const std::string& FileName) { Reading = FileName; });
   FFiles.SetOnReadWarning([this](const std::string& FileName, const std::string& Text) {
-    FWarnings.push_back({FileName, Text});
+    FWarnings.Add(FileName, Text);
   });
   try {
     if (Use == TFolderUse::Held)
@@ -158,8 +158,8 @@ int PrintReport(const TInspectedLibrary& Library, std::ostream& Out) {
       << "unresolved references: " << UnresolvedCount << '\n';
   if (Library.Files().FreshStartDone())
     Out << "no " << RootFileName << ": the program would start a new library here\n";
-  for (const TReadWarning& Warning : Library.Warnings())
-    Out << WarningText(Warning) << '\n';
+  Library.Warnings().ForEach(
+      [&](const TReadWarning& Warning) { Out << WarningText(Warning) << '\n'; });
   for (const TUnresolvedRecord& Record : Unresolved)
     Out << "unresolved: lending record " << Printable(Record.Name) << ": " << MissingText(Record)
         << '\n';

@@ -80,8 +80,8 @@ int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDire
   }
   try {
     TInspectedLibrary Library(Directory, TFolderUse::Held);
-    for (const TReadWarning& Warning : Library.Warnings())
-      Err << WarningText(Warning) << '\n';
+    Library.Warnings().ForEach(
+        [&](const TReadWarning& Warning) { Err << WarningText(Warning) << '\n'; });
 
     std::error_code Error;
     const fs::path Parent = fs::path(OutDirectory).parent_path();
