@@ -54,8 +54,9 @@ std::string WarningText(const TReadWarning& Warning);
 
 // velmora-data check DIR: loads the library in DIR and reports what it found, every stored text
 // with its control characters escaped. Exit status 0 when nothing was wrong, 1 when the read
-// gave warnings, left references unresolved or read cabinets that a Save would refuse (a bad or
-// duplicated CabinetName), 2 when the library cannot be read.
+// gave warnings, the loaded tree has faults (LibraryFindings), references were left unresolved
+// or cabinets were read that a Save would refuse (a bad or duplicated CabinetName), 2 when the
+// library cannot be read.
 int RunCheckCommand(const std::string& Directory, std::ostream& Out, std::ostream& Err);
 
 } // namespace velmora

@@ -1,8 +1,11 @@
 // velmora-data on damaged and crafted libraries, run as the program beside this test.
 
-#include "persistence/cabinet_files.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/files.h"
+#include "platform/streaming/datafile.h"
 #include "tests/persistence/library_fixture.h"
+
+#include <functional>
 
 #include <sys/wait.h>
 
@@ -49,6 +52,11 @@ protected:
     Files.reset();
   }
 
+  // The name of the first lending record.
+  static std::string OnlyFirstRecord() {
+    return LibraryRoot->LendInfoList()->Components(0)->Name();
+  }
+
   std::string Program;
 };
 
@@ -76,6 +84,102 @@ std::string CabinetOfEmptyLines(std::size_t Lines) {
                                   Short("Big") + '\0' + Short("TBook") + Short("B") +
                                   Short("Contents.Strings") + '\x01' + Contents +
                                   std::string(4, '\0'));
+}
+
+TEST_F(VelmoraDataHostileTest, CopyWarnsOfAVisitorItCannotKeepAndExitsWithOne) {
+  SaveLibraryWithOneLending();
+  const std::string Record = OnlyLendInfo()->Name();
+  LetGo();
+  fs::remove(Directory / "VisitorList.DFM");
+  const fs::path Out = Directory / "out";
+  const TRun Result = Run({"copy", Directory.string(), Out.string()});
+  EXPECT_EQ(Result.Status, 1) << Result.Err;
+  EXPECT_EQ(Result.Err, "unresolved: lending record " + Record +
+                            ": visitor missing\n"
+                            "velmora-data copy: " +
+                            Out.string() + " is written without what the lines above name\n");
+  // The copy is still written, the record without its visitor.
+  EXPECT_TRUE(fs::exists(Out / "LendInfoList.DFM"));
+  EXPECT_EQ(Run({"check", Out.string()}).Status, 1);
+}
+
+// Each case damages the saved library of one lent book and gives the warning check must print.
+struct TFaultCase {
+  const char* Name;
+  std::function<std::string(TLibraryFiles& Files, const fs::path& Directory)> Damage;
+};
+
+TEST_F(VelmoraDataHostileTest, CheckWarnsOfFaultsOfTheTreeNamingTheirFile) {
+  auto Stored = [](const fs::path& File) { return ReadDataFileRoot(File.string()).Name; };
+  const TFaultCase Cases[] = {
+      {"a book lent twice",
+       [](TLibraryFiles& Files, const fs::path&) {
+         TBook* Book = As<TBook>(LibraryRoot->StackRoom()->Components(0)->Components(0));
+         TLendInfo* Second = Lend(Book, AddVisitor("Baba"));
+         Files.SaveVisitorList();
+         Files.SaveLendInfoList();
+         return "warning: LendInfoList.DFM: book " + Book->Owner()->Name() + "." + Book->Name() +
+                " is lent by 2 lending records: " + OnlyFirstRecord() + ", " + Second->Name();
+       }},
+      {"a book under the root",
+       [](TLibraryFiles& Files, const fs::path&) {
+         TBook* Book = new TBook(LibraryRoot);
+         WriteDataFile(Files.PathOf(RootFileName), LibraryRoot);
+         return "warning: Velmora.DFM: book " + Book->Name() + " stands directly under the root";
+       }},
+      {"a cabinet under the root",
+       [](TLibraryFiles& Files, const fs::path&) {
+         TCabinet* Cabinet = new TCabinet(LibraryRoot);
+         WriteDataFile(Files.PathOf(RootFileName), LibraryRoot);
+         return "warning: Velmora.DFM: cabinet " + Cabinet->Name() +
+                " stands directly under the root";
+       }},
+      {"a line break in a CabinetName",
+       [Stored](TLibraryFiles&, const fs::path& Directory) {
+         std::string Bytes = ReadBytes(Directory / "Novels.CBT");
+         Bytes.replace(Bytes.find("\x06Novels"), 7, "\x06No\nels");
+         WriteBytes(Directory / "Novels.CBT", Bytes);
+         return "warning: Novels.CBT: cabinet " + Stored(Directory / "Novels.CBT") +
+                ": its CabinetName holds a control character";
+       }},
+      {"a cabinet file taking the lent book's cabinet name",
+       [Stored](TLibraryFiles&, const fs::path& Directory) {
+         std::string Bytes = ReadBytes(Directory / "Novels.CBT");
+         Bytes.replace(Bytes.find("\x06Novels"), 7, "\x06Poetry");
+         WriteBytes(Directory / "A.CBT", Bytes);
+         return "warning: A.CBT: cabinet " + Stored(Directory / "A.CBT") +
+                " bears the name that Novels.CBT stores too: lending records referring to its "
+                "books: 1";
+       }},
+  };
+  for (const TFaultCase& Case : Cases) {
+    SaveLibraryWithOneLending();
+    const std::string Expected = Case.Damage(*Files, Directory);
+    LetGo();
+    const TRun Result = Run({"check", Directory.string()});
+    EXPECT_EQ(Result.Status, 1) << Case.Name;
+    EXPECT_NE(Result.Out.find("\n" + Expected + "\n"), std::string::npos) << Case.Name << ":\n"
+                                                                          << Result.Out;
+    EXPECT_EQ(Result.Out.find("warnings: 0\n"), std::string::npos) << Case.Name;
+    fs::remove_all(Directory);
+    fs::create_directory(Directory);
+  }
+}
+
+TEST_F(VelmoraDataHostileTest, ASaveRefusesACabinetNameWithAControlCharacterAsAFileName) {
+  for (const std::string Name : {"No\nels", "No\rels", "\tNovels", "Novels\x7f"}) {
+    Start();
+    AddCabinet(Name);
+    try {
+      Files->SaveStackRoom();
+      ADD_FAILURE() << "saved " << Name;
+    } catch (const EFCreateError& Error) {
+      EXPECT_EQ(Error.Message(),
+                "ﾌｧｲﾙ " + (Directory / (Name + ".CBT")).string() + " を作成できません");
+    }
+    EXPECT_EQ(FileNames(), std::vector<std::string>{"Velmora.DFM"}) << Name;
+    LetGo();
+  }
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_SANITIZE)
