@@ -186,6 +186,7 @@ private:
         Entries(Indent + 4);
         Line(Indent + 2);
         FOut += "end";
+        Spill();
       }
       FOut += '>';
       return;

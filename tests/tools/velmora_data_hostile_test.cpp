@@ -182,6 +182,15 @@ TEST_F(VelmoraDataHostileTest, ASaveRefusesACabinetNameWithAControlCharacterAsAF
   }
 }
 
+// Count collection items with no entries.
+std::string EmptyItems(std::size_t Count) {
+  std::string Items;
+  Items.reserve(2 * Count);
+  for (std::size_t I = 0; I < Count; ++I)
+    Items += std::string("\x01\x00", 2);
+  return Items;
+}
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_SANITIZE)
 // The limit leaves the heap its reserve and about 80 MB beyond it.
 const std::string MemoryLimit = "ulimit -v 600000; ";
@@ -197,6 +206,9 @@ TEST_F(VelmoraDataHostileTest, DumpOfHugeListsWritesAsItReadsWithinALimit) {
        DataFile("TBOOK", Short("TBook") + Short("B") + Short("Tags") + '\x01' +
                              std::string(Values, '\x08') + std::string(3, '\0'))},
       {"8 million empty strings", CabinetOfEmptyLines(Values / 2)},
+      {"16 million empty collection items",
+       DataFile("TCABINET", Short("TCabinet") + Short("C") + Short("RestrictionTypes") + '\x0E' +
+                                EmptyItems(Values) + std::string(3, '\0'))},
   };
   for (const TCase& Case : Cases) {
     WriteBytes(Directory / "Huge.CBT", Case.File);
