@@ -52,11 +52,11 @@ protected:
 constexpr const char* ManyMatch = "星海";
 constexpr const char* NoneMatch = "ｶﾞＡＢＣ";
 
-// The load as the desk commands do it (the folder held, nothing written) and the freeing.
-void BM_LoadHeld(benchmark::State& State) {
+// The load as the desk commands do it (only read, nothing written) and the freeing.
+void BM_Load(benchmark::State& State) {
   const std::string& Directory = Reference().Directory();
   for (auto _ : State)
-    TInspectedLibrary Library(Directory, TFolderUse::Held);
+    TInspectedLibrary Library(Directory, TFolderUse::Shared);
 }
 
 // RunFindCommand in this process: the load, the search, the lines and the freeing.
@@ -98,7 +98,7 @@ void BM_FindInNewProcess(benchmark::State& State, const char* Text) {
   }
 }
 
-BENCHMARK(BM_LoadHeld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Find, many, ManyMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Find, none, NoneMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindInNewProcess, many, ManyMatch)

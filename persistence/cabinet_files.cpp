@@ -28,10 +28,18 @@ bool HasCabinetExtension(std::string_view FileName) {
 // The longest file name the file systems take.
 constexpr std::size_t MaxFileName = 255;
 
+// A line break or another control character in a file name would forge lines wherever the
+// name is listed.
+bool IsControlCharacter(char C) {
+  const auto Byte = static_cast<unsigned char>(C);
+  return Byte < 0x20 || Byte == 0x7F;
+}
+
 bool IsReadableCabinetName(std::string_view Name) {
   return !Name.empty() && Name.front() != '.' &&
          Name.size() + CabinetExtension.size() <= MaxFileName &&
-         Name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+         Name.find_first_of(std::string_view("/\\", 2)) == std::string_view::npos &&
+         std::none_of(Name.begin(), Name.end(), IsControlCharacter);
 }
 
 TCabinet* CabinetAt(const TStackRoom& StackRoom, int Index) {

@@ -19,8 +19,9 @@ std::vector<std::string> ListCabinetFiles(const std::string& Directory);
 
 // The file name Cabinet is saved under: its CabinetName followed by ".CBT". A name whose file
 // the start-up would not read back, or that would land outside the directory (empty, beginning
-// with ".", holding "/", "\" or a NUL character, longer than 255 bytes with ".CBT"), raises
-// EFCreateError "ﾌｧｲﾙ %s を作成できません" naming the file in Directory.
+// with ".", holding "/", "\", a line break or another control character, longer than 255
+// bytes with ".CBT"), raises EFCreateError "ﾌｧｲﾙ %s を作成できません" naming the file in
+// Directory.
 std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabinet);
 
 // Raises Exception "書架の名称 %s が重複しているため保存できません" with the later name when two

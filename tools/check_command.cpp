@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
+#include "tools/library_findings.h"
 
 #include <ostream>
 #include <unordered_set>
@@ -26,7 +27,7 @@ TInspectedLibrary::TInspectedLibrary(const std::string& Directory, TFolderUse Us
   };
   FFiles.SetOnReading([&](const std::string& FileName) { Reading = FileName; });
   FFiles.SetOnReadWarning([this](const std::string& FileName, const std::string& Text) {
-    FWarnings.push_back({FileName, Text});
+    FWarnings.Add(FileName, Text);
   });
   try {
     if (Use == TFolderUse::Held)
@@ -67,49 +68,11 @@ TInspectedLibrary::~TInspectedLibrary() {
 
 namespace {
 
-struct TUnresolvedRecord {
-  std::string Name;
-  bool BookMissing;
-  bool VisitorMissing;
-};
-
-std::vector<TUnresolvedRecord> UnresolvedRecords(const TLendInfoList& Lending) {
-  std::vector<TUnresolvedRecord> Unresolved;
-  for (int I = 0; I < Lending.ComponentCount(); ++I) {
-    TLendInfo* Info = As<TLendInfo>(Lending.GetDataComponent(I));
-    if (!Info->Book() || !Info->Visitor())
-      Unresolved.push_back({Info->Name(), !Info->Book(), !Info->Visitor()});
-  }
-  return Unresolved;
-}
-
 int BookCount(const TStackRoom& StackRoom) {
   int Books = 0;
   for (int I = 0; I < StackRoom.ComponentCount(); ++I)
     Books += StackRoom.Components(I)->ComponentCount();
   return Books;
-}
-
-std::string MissingText(const TUnresolvedRecord& Record) {
-  if (Record.BookMissing && Record.VisitorMissing)
-    return "book and visitor missing";
-  return Record.BookMissing ? "book missing" : "visitor missing";
-}
-
-struct TRenamedCabinet {
-  std::string FileName;
-  std::string StoredName;
-  std::string NameTaken;
-};
-
-std::vector<TRenamedCabinet> RenamedCabinets(const TLibraryFiles& Files) {
-  std::vector<TRenamedCabinet> Renamed;
-  for (const TCabinetFileRead& Read : Files.CabinetFilesRead()) {
-    std::string Stored = ReadDataFileRoot(Files.PathOf(Read.FileName)).Name;
-    if (Read.CabinetComponentName != Stored)
-      Renamed.push_back({Read.FileName, Stored, Read.CabinetComponentName});
-  }
-  return Renamed;
 }
 
 struct TUnsavableCabinet {
@@ -140,36 +103,40 @@ std::vector<TUnsavableCabinet> UnsavableCabinets(const TLibraryFiles& Files,
   return Unsavable;
 }
 
-// Prints the report; 0 when the read gave no warning and left nothing unresolved, 1 otherwise.
+// Prints the report; 0 when the read gave no warning and nothing else was found wrong, 1
+// otherwise.
 int PrintReport(const TInspectedLibrary& Library, std::ostream& Out) {
   const TVelmora& Root = *LibraryRoot;
   std::vector<TUnresolvedRecord> Unresolved = UnresolvedRecords(*Root.LendInfoList());
   std::vector<TRenamedCabinet> Renamed = RenamedCabinets(Library.Files());
+  std::vector<TReadWarning> Findings = LibraryFindings(Library.Files(), Renamed);
   std::vector<TUnsavableCabinet> Unsavable = UnsavableCabinets(Library.Files(), *Root.StackRoom());
-  int UnresolvedCount = 0;
-  for (const TUnresolvedRecord& Record : Unresolved)
-    UnresolvedCount += int(Record.BookMissing) + int(Record.VisitorMissing);
+  const int UnresolvedReferences = UnresolvedCount(Unresolved);
 
   Out << "cabinets: " << Root.StackRoom()->ComponentCount() << '\n'
       << "books: " << BookCount(*Root.StackRoom()) << '\n'
       << "visitors: " << Root.VisitorList()->ComponentCount() << '\n'
       << "lending records: " << Root.LendInfoList()->ComponentCount() << '\n'
-      << "warnings: " << Library.Warnings().size() << '\n'
-      << "unresolved references: " << UnresolvedCount << '\n';
+      << "warnings: " << Library.Warnings().size() + Findings.size() << '\n'
+      << "unresolved references: " << UnresolvedReferences << '\n';
   if (Library.Files().FreshStartDone())
     Out << "no " << RootFileName << ": the program would start a new library here\n";
-  for (const TReadWarning& Warning : Library.Warnings())
-    Out << WarningText(Warning) << '\n';
+  Library.Warnings().ForEach(
+      [&](const TReadWarning& Warning) { Out << WarningText(Warning) << '\n'; });
+  for (const TReadWarning& Finding : Findings)
+    Out << WarningText(Finding) << '\n';
   for (const TUnresolvedRecord& Record : Unresolved)
-    Out << "unresolved: lending record " << Printable(Record.Name) << ": " << MissingText(Record)
-        << '\n';
+    Out << UnresolvedText(Record) << '\n';
   for (const TRenamedCabinet& Cabinet : Renamed)
     Out << "renamed cabinet: " << Printable(Cabinet.FileName) << " stores "
         << Printable(Cabinet.StoredName) << ", read as " << Printable(Cabinet.NameTaken) << '\n';
   for (const TUnsavableCabinet& Cabinet : Unsavable)
     Out << "unsavable cabinet: " << Printable(Cabinet.Name) << ": " << Printable(Cabinet.Reason)
         << '\n';
-  return Library.Warnings().empty() && UnresolvedCount == 0 && Unsavable.empty() ? 0 : 1;
+  return Library.Warnings().empty() && Findings.empty() && UnresolvedReferences == 0 &&
+                 Unsavable.empty()
+             ? 0
+             : 1;
 }
 
 } // namespace

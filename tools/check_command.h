@@ -2,18 +2,12 @@
 
 #include "persistence/library_files.h"
 #include "platform/core/exceptions.h"
+#include "tools/warning_log.h"
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace velmora {
-
-// A warning of the read, and the data file (name without directory) being read then.
-struct TReadWarning {
-  std::string FileName;
-  std::string Text;
-};
 
 // What ended the load: the start-up's error and the data file it met (empty when none was
 // being read).
@@ -46,11 +40,11 @@ public:
   TInspectedLibrary& operator=(const TInspectedLibrary&) = delete;
 
   const TLibraryFiles& Files() const { return FFiles; }
-  const std::vector<TReadWarning>& Warnings() const { return FWarnings; }
+  const TWarningLog& Warnings() const { return FWarnings; }
 
 private:
   TLibraryFiles FFiles;
-  std::vector<TReadWarning> FWarnings;
+  TWarningLog FWarnings;
 };
 
 // An error of the load as one report line: the file's path first, unless the message names it.
@@ -60,8 +54,9 @@ std::string WarningText(const TReadWarning& Warning);
 
 // velmora-data check DIR: loads the library in DIR and reports what it found, every stored text
 // with its control characters escaped. Exit status 0 when nothing was wrong, 1 when the read
-// gave warnings, left references unresolved or read cabinets that a Save would refuse (a bad or
-// duplicated CabinetName), 2 when the library cannot be read.
+// gave warnings, the loaded tree has faults (LibraryFindings), references were left unresolved
+// or cabinets were read that a Save would refuse (a bad or duplicated CabinetName), 2 when the
+// library cannot be read.
 int RunCheckCommand(const std::string& Directory, std::ostream& Out, std::ostream& Err);
 
 } // namespace velmora

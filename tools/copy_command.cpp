@@ -7,9 +7,11 @@
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "tools/check_command.h"
+#include "tools/library_findings.h"
 
 #include <filesystem>
 #include <ostream>
+#include <vector>
 
 namespace velmora {
 
@@ -80,8 +82,14 @@ int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDire
   }
   try {
     TInspectedLibrary Library(Directory, TFolderUse::Held);
-    for (const TReadWarning& Warning : Library.Warnings())
-      Err << WarningText(Warning) << '\n';
+    Library.Warnings().ForEach(
+        [&](const TReadWarning& Warning) { Err << WarningText(Warning) << '\n'; });
+    // A reference the read did not resolve is written as none: the copy loses it.
+    const std::vector<TUnresolvedRecord> Unresolved =
+        UnresolvedRecords(*LibraryRoot->LendInfoList());
+    for (const TUnresolvedRecord& Record : Unresolved)
+      Err << UnresolvedText(Record) << '\n';
+    const bool Differs = !Library.Warnings().empty() || !Unresolved.empty();
 
     std::error_code Error;
     const fs::path Parent = fs::path(OutDirectory).parent_path();
@@ -100,12 +108,15 @@ int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDire
       fs::remove_all(Copy, Error);
       throw;
     }
-    if (!Library.Files().FreshStartDone())
+    if (Library.Files().FreshStartDone())
+      Out << "no " << RootFileName << " in " << Printable(Directory)
+          << ": none copied, and the program would start a new library in "
+          << Printable(OutDirectory) << " too\n";
+    if (!Differs)
       return 0;
-    Out << "no " << RootFileName << " in " << Printable(Directory)
-        << ": none copied, and the program would start a new library in " << Printable(OutDirectory)
-        << " too\n";
-    return 0;
+    Err << "velmora-data copy: " << Printable(OutDirectory)
+        << " is written without what the lines above name\n";
+    return 1;
   } catch (const EInspectionError& Failure) {
     Err << InspectionErrorText(Directory, Failure) << '\n';
     return 2;

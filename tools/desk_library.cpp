@@ -44,8 +44,8 @@ int RunOnLibrary(const std::string& Directory, std::ostream& Out, std::ostream& 
   try {
     // Only read, as check reads: the desk's lists are wanted while the program is open.
     TInspectedLibrary Library(Directory, TFolderUse::Shared);
-    for (const TReadWarning& Warning : Library.Warnings())
-      Err << WarningText(Warning) << '\n';
+    Library.Warnings().ForEach(
+        [&](const TReadWarning& Warning) { Err << WarningText(Warning) << '\n'; });
     Read(*LibraryRoot);
   } catch (const EInspectionError& Error) {
     Err << InspectionErrorText(Directory, Error) << '\n';

@@ -13,7 +13,7 @@ int RunDumpCommand(const std::vector<std::string>& Files, std::ostream& Out, std
   int Status = 0;
   for (const std::string& File : Files) {
     try {
-      Out << DataFileToText(ReadFileBytes(File));
+      WriteDataFileText(ReadFileBytes(File), Out);
     } catch (const Exception& E) {
       Err << "velmora-data: " << Printable(File) << ": " << Printable(E.Message()) << '\n';
       Status = 1;

@@ -190,23 +190,20 @@ bool TValueParser::TakeReadyEntry(TReadyEntry& Entry) {
 
 TStreamItem TValueParser::ReadItem(std::uint8_t Tag) {
   TStreamItem Item;
-  if (Tag != static_cast<std::uint8_t>(TValueType::vaList)) {
-    Item.Index = ReadInteger(Tag);
-    Tag = ReadByte();
-  }
-  if (Tag != static_cast<std::uint8_t>(TValueType::vaList))
-    throw EMalformedValue();
+  Item.Index = ReadItemStart(Tag);
   Item.Entries = ReadEntries();
   return Item;
 }
 
-void TValueParser::ReadItemStart(std::uint8_t Tag) {
+std::optional<std::int32_t> TValueParser::ReadItemStart(std::uint8_t Tag) {
+  std::optional<std::int32_t> Index;
   if (Tag != static_cast<std::uint8_t>(TValueType::vaList)) {
-    ReadInteger(Tag);
+    Index = ReadInteger(Tag);
     Tag = ReadByte();
   }
   if (Tag != static_cast<std::uint8_t>(TValueType::vaList))
     throw EMalformedValue();
+  return Index;
 }
 
 std::vector<TStreamEntry> TValueParser::ReadEntries() {

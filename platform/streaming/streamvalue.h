@@ -159,8 +159,8 @@ public:
   // cannot make a skipped value cost more memory than a byte window.
   void SkipValue(std::uint8_t Tag);
   // The start of a collection item whose first byte is Tag: the index that may come first,
-  // then the list tag of its entries.
-  void ReadItemStart(std::uint8_t Tag);
+  // then the list tag of its entries. Gives the index when there is one.
+  std::optional<std::int32_t> ReadItemStart(std::uint8_t Tag);
   void SkipEntries();
   // A record head whose first byte has been read already.
   TRecordHead ReadRecordHead(std::uint8_t First);

@@ -8,7 +8,8 @@
 #include "platform/streaming/streamvalue.h"
 
 #include <cstdint>
-#include <vector>
+#include <optional>
+#include <ostream>
 
 namespace velmora {
 
@@ -98,9 +99,12 @@ std::string NameText(std::string_view Cp932) {
   return Out;
 }
 
+// Writes the text as it reads the stream: what it holds at a time is a line or a value, never the
+// file's values whole, however many a list or a collection holds. With a sink the text goes
+// there in pieces; without one it gathers in Text().
 class TTextForm {
 public:
-  explicit TTextForm(TValueParser& Parser) : FParser(Parser) {}
+  TTextForm(TValueParser& Parser, std::ostream* Sink) : FParser(Parser), FSink(Sink) {}
   std::string Text() && { return std::move(FOut); }
 
   void Record(std::uint8_t First, int Indent) {
@@ -114,27 +118,99 @@ public:
     if (Head.Position)
       FOut += " [" + std::to_string(*Head.Position) + "]";
     FOut += '\n';
-    Entries(FParser.ReadEntries(), Indent + 2);
+    Entries(Indent + 2);
     for (std::uint8_t Next = FParser.ReadByte(); Next != 0; Next = FParser.ReadByte())
       Record(Next, Indent + 2);
     Line(Indent);
     FOut += "end\n";
+    Spill();
+  }
+
+  // Hands what is gathered to the sink.
+  void Flush() {
+    if (FSink && !FOut.empty()) {
+      FSink->write(FOut.data(), static_cast<std::streamsize>(FOut.size()));
+      FOut.clear();
+    }
   }
 
 private:
   void Line(int Indent) { FOut.append(static_cast<std::size_t>(Indent), ' '); }
 
-  void Entries(const std::vector<TStreamEntry>& Stored, int Indent) {
-    for (const TStreamEntry& Entry : Stored) {
+  // The text goes to the sink in pieces of about this size.
+  static constexpr std::size_t SpillSize = 64 * 1024;
+  void Spill() {
+    if (FOut.size() >= SpillSize)
+      Flush();
+  }
+
+  // Property entries up to the empty name that ends them.
+  void Entries(int Indent) {
+    for (std::string Name = FParser.ReadShortString(); !Name.empty();
+         Name = FParser.ReadShortString()) {
       Line(Indent);
-      FOut += NameText(Entry.Name) + " = ";
-      Value(Entry.Value, Indent);
+      FOut += NameText(Name) + " = ";
+      Value(FParser.ReadByte(), Indent);
       FOut += '\n';
+      Spill();
     }
   }
 
-  // The value after "Name = "; lines it needs beyond the first are indented under Indent.
-  void Value(const TStreamValue& Stored, int Indent) {
+  // The value that Tag begins, after "Name = "; lines it needs beyond the first are indented
+  // under Indent.
+  void Value(std::uint8_t Tag, int Indent) {
+    switch (static_cast<TValueType>(Tag)) {
+    case TValueType::vaList: {
+      TValueParser::TNesting Nesting(FParser);
+      FOut += '(';
+      for (std::uint8_t Next = FParser.ReadByte(); Next != 0; Next = FParser.ReadByte()) {
+        FOut += '\n';
+        Line(Indent + 2);
+        Value(Next, Indent + 2);
+        Spill();
+      }
+      FOut += ')';
+      return;
+    }
+    case TValueType::vaCollection: {
+      TValueParser::TNesting Nesting(FParser);
+      FOut += '<';
+      for (std::uint8_t Next = FParser.ReadByte(); Next != 0; Next = FParser.ReadByte()) {
+        const std::optional<std::int32_t> Index = FParser.ReadItemStart(Next);
+        FOut += '\n';
+        Line(Indent + 2);
+        FOut += "item";
+        if (Index)
+          FOut += " [" + std::to_string(*Index) + "]";
+        FOut += '\n';
+        Entries(Indent + 4);
+        Line(Indent + 2);
+        FOut += "end";
+        Spill();
+      }
+      FOut += '>';
+      return;
+    }
+    case TValueType::vaSet: {
+      FOut += '[';
+      bool First = true;
+      for (std::string_view Element = FParser.ReadShortView(); !Element.empty();
+           Element = FParser.ReadShortView()) {
+        FOut += (First ? "" : ", ") + NameText(Element);
+        First = false;
+        Spill();
+      }
+      FOut += ']';
+      return;
+    }
+    default:
+      FParser.ReadValue(Tag, FPlain);
+      PlainValue(FPlain, Indent);
+      return;
+    }
+  }
+
+  void PlainValue(const TStreamValue& Stored, int Indent) {
     switch (Stored.Type) {
     case TValueType::vaInt8:
     case TValueType::vaInt16:
@@ -156,41 +232,10 @@ private:
     case TValueType::vaNil:
       FOut += *Stored.IdentText();
       return;
-    case TValueType::vaNull:
-      return;
-    case TValueType::vaSet: {
-      FOut += '[';
-      for (std::size_t I = 0; I < Stored.Elements.size(); ++I)
-        FOut += (I ? ", " : "") + NameText(Stored.Elements[I]);
-      FOut += ']';
-      return;
-    }
     case TValueType::vaBinary:
       Binary(Stored.Bytes, Indent);
       return;
-    case TValueType::vaList:
-      FOut += '(';
-      for (const TStreamValue& Element : Stored.List) {
-        FOut += '\n';
-        Line(Indent + 2);
-        Value(Element, Indent + 2);
-      }
-      FOut += ')';
-      return;
-    case TValueType::vaCollection:
-      FOut += '<';
-      for (const TStreamItem& Item : Stored.Items) {
-        FOut += '\n';
-        Line(Indent + 2);
-        FOut += "item";
-        if (Item.Index)
-          FOut += " [" + std::to_string(*Item.Index) + "]";
-        FOut += '\n';
-        Entries(Item.Entries, Indent + 4);
-        Line(Indent + 2);
-        FOut += "end";
-      }
-      FOut += '>';
+    default: // vaNull; lists, sets and collections are read by Value
       return;
     }
   }
@@ -201,6 +246,7 @@ private:
     FOut += '{';
     for (std::size_t I = 0; I < Bytes.size(); ++I) {
       if (I % BytesPerLine == 0) {
+        Spill();
         FOut += '\n';
         Line(Indent + 2);
       }
@@ -212,19 +258,46 @@ private:
   }
 
   TValueParser& FParser;
+  std::ostream* FSink;
   std::string FOut;
+  // The plain value being shown; its storage serves value after value.
+  TStreamValue FPlain;
 };
+
+// The record that begins the stream after the header and the signature, and where it begins.
+std::uint8_t StartOfRoot(TByteSource& Source, TValueParser& Parser) {
+  ReadResourceHeader(Source);
+  ReadSignature(Source);
+  return Parser.ReadByte();
+}
+
+// Raises what reading the stream would raise, building nothing of it, so that the text of a
+// damaged file is not begun.
+void CheckStream(std::string_view Bytes) {
+  TMemorySource Source(Bytes);
+  TValueParser Parser(Source);
+  Parser.ReadRecordHeadView(StartOfRoot(Source, Parser));
+  Parser.SkipRecordRest();
+}
+
+std::string TextOf(std::string_view Bytes, std::ostream* Sink) {
+  TMemorySource Source(Bytes);
+  TValueParser Parser(Source);
+  TTextForm Form(Parser, Sink);
+  Form.Record(StartOfRoot(Source, Parser), 0);
+  Form.Flush();
+  return std::move(Form).Text();
+}
 
 } // namespace
 
 std::string DataFileToText(std::string_view Bytes) {
-  TMemorySource Source(Bytes);
-  ReadResourceHeader(Source);
-  ReadSignature(Source);
-  TValueParser Parser(Source);
-  TTextForm Form(Parser);
-  Form.Record(Parser.ReadByte(), 0);
-  return std::move(Form).Text();
+  return TextOf(Bytes, nullptr);
+}
+
+void WriteDataFileText(std::string_view Bytes, std::ostream& Out) {
+  CheckStream(Bytes);
+  TextOf(Bytes, &Out);
 }
 
 } // namespace velmora

@@ -282,16 +282,19 @@ TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_SANITIZE)
 TEST_F(VelmoraDataTest, RunningOutOfMemoryIsOneLineAndStatusTwo) {
-  // A value the dump must show whole: a list of 16 million one-byte values.
-  const std::string Stream = std::string("TPF0") + char(5) + "TBook" + char(1) + "B" + char(4) +
-                             "Tags" + char(1) + std::string(16 * 1024 * 1024, '\x08') +
-                             std::string(3, '\0');
+  // What the loaded library must hold: a book of 12 million lines of contents.
+  std::string Lines;
+  for (int I = 0; I < 12 * 1024 * 1024; ++I)
+    Lines += std::string("\x06\x00", 2);
+  const std::string Stream = std::string("TPF0") + char(8) + "TCabinet" + char(1) + "C" +
+                             std::string(1, '\0') + char(5) + "TBook" + char(1) + "B" + char(16) +
+                             "Contents.Strings" + char(1) + Lines + std::string(4, '\0');
   std::string Size(4, '\0');
   for (int I = 0; I < 4; ++I)
     Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
-  WriteBytes(Directory / "Huge.CBT", std::string("\xFF\x0A\x00", 3) + "TBOOK" +
+  WriteBytes(Directory / "Huge.CBT", std::string("\xFF\x0A\x00", 3) + "TCABINET" +
                                          std::string(1, '\0') + "\x30\x10" + Size + Stream);
-  TCommandResult Result = Run({"dump", (Directory / "Huge.CBT").string()}, "ulimit -v 600000; ");
+  TCommandResult Result = Run({"check", Directory.string()}, "ulimit -v 600000; ");
   EXPECT_EQ(Result.Status, 2) << Result.Err;
   EXPECT_EQ(Result.Err, "velmora-data: out of memory\n");
 }
