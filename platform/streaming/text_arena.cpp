@@ -14,6 +14,9 @@ constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 } // namespace
 
 std::uint64_t QuickHash(std::string_view Text) {
+  // An empty view may have no bytes to copy from at all.
+  if (Text.empty())
+    return 0;
   std::uint64_t Head = 0, Tail = 0;
   const std::size_t Part = std::min<std::size_t>(Text.size(), sizeof Head);
   std::memcpy(&Head, Text.data(), Part);
