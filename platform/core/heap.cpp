@@ -28,20 +28,50 @@ std::uintptr_t ReservedStart = 0, ReservedEnd = 0;
 // a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
 // pages building it costs tens of thousands of page faults and walking it misses the
 // address-translation caches. Does nothing where the heap is not glibc's.
+// glibc's own settings, which the plain heap keeps.
+constexpr int PlainTopPad = 128 * 1024;
+constexpr int PlainTrimThreshold = 128 * 1024;
+
+// Whether the process may take the reserve's address space at all: under a limit (ulimit -v)
+// below it, a heap that asks for the reserve at every growth fails every growth.
+bool ReserveFits() {
+  void* Probe =
+      mmap(nullptr, HeapReserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (Probe == MAP_FAILED)
+    return false;
+  munmap(Probe, HeapReserve);
+  return true;
+}
+
+void KeepPlainHeap() {
+  mallopt(M_TOP_PAD, PlainTopPad);
+  mallopt(M_TRIM_THRESHOLD, PlainTrimThreshold);
+}
+
 void ReserveHugePageHeap() {
+  if (!ReserveFits())
+    return;
   // The reserve comes with the next growth of the heap; nothing is handed back to the system
   // later, so the heap stays one region of huge pages.
   if (mallopt(M_TOP_PAD, static_cast<int>(HeapReserve)) == 0 ||
-      mallopt(M_TRIM_THRESHOLD, static_cast<int>(HeapReserve)) == 0 ||
-      mallopt(M_MMAP_THRESHOLD, static_cast<int>(MmapThreshold)) == 0)
+      mallopt(M_TRIM_THRESHOLD, static_cast<int>(HeapReserve)) == 0) {
+    KeepPlainHeap();
     return;
+  }
   // A block larger than the free top of the heap makes it grow now.
+  const auto Before = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const std::size_t Grow = mallinfo2().keepcost + 4096;
   void* Block = std::malloc(Grow);
-  if (!Block)
+  const auto After = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  if (!Block || After - Before < HeapReserve) {
+    // The heap could not grow by the reserve in place (its block came from elsewhere).
+    std::free(Block);
+    KeepPlainHeap();
     return;
+  }
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(MmapThreshold));
   const auto Start = (reinterpret_cast<std::uintptr_t>(Block) + HugePage - 1) & ~(HugePage - 1);
-  const auto End = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(HugePage - 1);
+  const auto End = After & ~(HugePage - 1);
   std::free(Block);
   if (End > Start && madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE) == 0) {
     ReservedStart = Start;

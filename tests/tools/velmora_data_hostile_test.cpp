@@ -217,6 +217,15 @@ TEST_F(VelmoraDataHostileTest, DumpOfHugeListsWritesAsItReadsWithinALimit) {
     EXPECT_EQ(Result.Err, "") << Case.Name;
   }
 }
+
+// A limit below the heap's reserve: the heap goes without it, and a small library needs little.
+TEST_F(VelmoraDataHostileTest, ASmallLibraryIsCheckedUnderALimitBelowTheHeapsReserve) {
+  SaveLibraryWithOneLending();
+  LetGo();
+  const TRun Result = Run({"check", Directory.string()}, "ulimit -v 300000; ");
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_EQ(Result.Err, "");
+}
 #endif
 
 } // namespace
