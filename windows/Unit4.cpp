@@ -4,31 +4,30 @@
 #include "library/Velmora1.h"
 #include "persistence/program_files.h"
 #include "platform/classes/registry.h"
-#include "platform/classes/typinfo_impl.h"
 #include "platform/core/convert.h"
 #include "platform/core/desktop.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
+#include "windows/two_column_grid.h"
 
 namespace velmora {
 
 const TClassInfo& TForm4::StaticClassInfo() {
-  static const TClassInfo Info =
-      TClassBuilder<TForm4, TForm>("TForm4")
-          .Field("Label1", &TForm4::Label1)
-          .Field("CabinetComboBox", &TForm4::CabinetComboBox)
-          .Field("Label2", &TForm4::Label2)
-          .Field("StringGrid1", &TForm4::StringGrid1)
-          .Field("Label3", &TForm4::Label3)
-          .Field("VisitorListBox", &TForm4::VisitorListBox)
-          .Field("LendBtn", &TForm4::LendBtn)
-          .Field("OKBtn", &TForm4::OKBtn)
-          .Method("FormCreate", &TForm4::FormCreate)
-          .Method("CabinetComboBoxClick", &TForm4::CabinetComboBoxClick)
-          .Method("LendBtnClick", &TForm4::LendBtnClick)
-          .Method("OKBtnClick", &TForm4::OKBtnClick)
-          .Build();
+  static const TClassInfo Info = TClassBuilder<TForm4, TForm>("TForm4")
+                                     .Field("Label1", &TForm4::Label1)
+                                     .Field("CabinetComboBox", &TForm4::CabinetComboBox)
+                                     .Field("Label2", &TForm4::Label2)
+                                     .Field("StringGrid1", &TForm4::StringGrid1)
+                                     .Field("Label3", &TForm4::Label3)
+                                     .Field("VisitorListBox", &TForm4::VisitorListBox)
+                                     .Field("LendBtn", &TForm4::LendBtn)
+                                     .Field("OKBtn", &TForm4::OKBtn)
+                                     .Method("FormCreate", &TForm4::FormCreate)
+                                     .Method("CabinetComboBoxClick", &TForm4::CabinetComboBoxClick)
+                                     .Method("LendBtnClick", &TForm4::LendBtnClick)
+                                     .Method("OKBtnClick", &TForm4::OKBtnClick)
+                                     .Build();
   return Info;
 }
 
@@ -68,24 +67,8 @@ void TForm4::UpdateVisitorList() {
 }
 
 void TForm4::ShowCabinet() {
-  if (!FCabinet)
-    return;
-  TOwned<TStringList> Names(new TStringList);
-  TOwned<TStringList> Authers(new TStringList);
-  Names->Add(StringGrid1->Cells(0, 0));
-  Authers->Add(StringGrid1->Cells(1, 0));
-  StringGrid1->BeginUpdate();
-  StringGrid1->Cols(0)->Clear();
-  StringGrid1->Cols(1)->Clear();
-  for (int I = 0; I < FCabinet->ComponentCount(); ++I) {
-    const TBook* Book = As<TBook>(FCabinet->Components(I));
-    Names->Add(Book->BookName());
-    Authers->Add(Book->Auther());
-  }
-  StringGrid1->SetRowCount(FCabinet->ComponentCount() + 1);
-  StringGrid1->Cols(0)->Assign(Names.get());
-  StringGrid1->Cols(1)->Assign(Authers.get());
-  StringGrid1->EndUpdate();
+  if (FCabinet)
+    FillTwoColumnGrid(*StringGrid1, *FCabinet, &TBook::BookName, &TBook::Auther);
 }
 
 void TForm4::CabinetComboBoxClick(TObject*) {
@@ -106,8 +89,7 @@ void TForm4::LendBtnClick(TObject*) {
     Desktop().ShowMessage("この本は貸し出しできません");
     return;
   }
-  Desktop().ShowMessage(Book->BookName() + "を" + Visitor->VisitorName() +
-                               "さんに貸し出します");
+  Desktop().ShowMessage(Book->BookName() + "を" + Visitor->VisitorName() + "さんに貸し出します");
   TLendInfo* Info = new TLendInfo(LibraryRoot->LendInfoList());
   Info->SetBook(Book);
   Info->SetVisitor(Visitor);
@@ -121,7 +103,7 @@ void TForm4::OKBtnClick(TObject*) {
 }
 
 void RegisterUnit4Classes() {
-  RegisterClasses({&TForm4::StaticClassInfo()});
+  RegisterClasses({ClassOf<TForm4>()});
 }
 
 } // namespace velmora

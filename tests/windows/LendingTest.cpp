@@ -68,7 +68,8 @@ TEST_F(LendingWindow, LendsTheChosenBookToTheChosenVisitorWithTodaysDates) {
     Lend(Form, 0, 2, 1);
     Form.Close();
   });
-  EXPECT_EQ(Desk.Texts(Kind::Message), (std::vector<std::string>{"SanshiroをBabaさんに貸し出します"}));
+  EXPECT_EQ(Desk.Texts(Kind::Message),
+            (std::vector<std::string>{"SanshiroをBabaさんに貸し出します"}));
   ASSERT_EQ(Lending().ComponentCount(), 1);
   EXPECT_EQ(Record(0)->Book(), Sanshiro);
   EXPECT_EQ(Record(0)->Visitor(), Baba);
@@ -168,7 +169,8 @@ TEST_F(LendingWindow, AfterAnEmptyCabinetTheTitleRowIsSelectableAndIgnored) {
     EXPECT_EQ(Desk.Entries().size(), 0u);
 
     Form.CabinetComboBox->UserSelect(1);
-    EXPECT_EQ(Column(*Form.StringGrid1, 0), (std::vector<std::string>{"BookName", "Kokoro", "Mon"}));
+    EXPECT_EQ(Column(*Form.StringGrid1, 0),
+              (std::vector<std::string>{"BookName", "Kokoro", "Mon"}));
     EXPECT_EQ(Form.StringGrid1->FixedRows(), 0);
     Form.StringGrid1->UserSelectCell(1, 0);
     EXPECT_EQ(Form.StringGrid1->Row(), 0);
@@ -180,6 +182,24 @@ TEST_F(LendingWindow, AfterAnEmptyCabinetTheTitleRowIsSelectableAndIgnored) {
   });
   ASSERT_EQ(Lending().ComponentCount(), 1);
   EXPECT_EQ(Record(0)->Book(), Mon);
+}
+
+// The shown cabinet freed under the window (here by the test, as anything else might) leaves
+// nothing to lend from.
+TEST_F(LendingWindow, ACabinetFreedUnderTheWindowLendsNothing) {
+  TCabinet* Novels = AddCabinet("Novels");
+  AddBook(Novels, "Kokoro");
+  AddVisitor("Aoki");
+  Open<TForm4>([&](TForm4& Form) {
+    Form.CabinetComboBox->UserSelect(0);
+    Form.StringGrid1->UserSelectCell(0, 1);
+    Form.VisitorListBox->UserSelect(0);
+    TDataComponent::Discard(Novels);
+    Form.LendBtn->Click();
+    EXPECT_EQ(Desk.Entries().size(), 0u);
+    Form.Close();
+  });
+  EXPECT_EQ(Lending().ComponentCount(), 0);
 }
 
 TEST_F(LendingWindow, AfterSwitchingCabinetsRowsMapToTheSecondCabinet) {
@@ -219,8 +239,8 @@ TEST_F(LendingWindow, ALentBookCannotBeLentAgainBeforeOrAfterSave) {
     Lend(Form, 0, 1, 1);
     Form.OKBtn->Click();
   });
-  EXPECT_EQ(Desk.Texts(Kind::Message),
-            (std::vector<std::string>{"KokoroをAokiさんに貸し出します", "この本は貸し出しできません"}));
+  EXPECT_EQ(Desk.Texts(Kind::Message), (std::vector<std::string>{"KokoroをAokiさんに貸し出します",
+                                                                 "この本は貸し出しできません"}));
   EXPECT_EQ(Lending().ComponentCount(), 1);
 
   Restart();
@@ -234,7 +254,8 @@ TEST_F(LendingWindow, ALentBookCannotBeLentAgainBeforeOrAfterSave) {
 }
 
 // The write times of every file in the folder but the lending file.
-std::map<std::string, std::filesystem::file_time_type> OtherFiles(const std::filesystem::path& Dir) {
+std::map<std::string, std::filesystem::file_time_type>
+OtherFiles(const std::filesystem::path& Dir) {
   std::map<std::string, std::filesystem::file_time_type> Result;
   for (const auto& Entry : std::filesystem::directory_iterator(Dir))
     if (Entry.path().filename() != LendInfoListFileName)
