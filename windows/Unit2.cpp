@@ -6,6 +6,7 @@
 #include "platform/classes/object.h"
 #include "platform/classes/registry.h"
 #include "windows/Unit2_1.h"
+#include "windows/name_list.h"
 #include "windows/run_editor.h"
 #include "windows/two_column_grid.h"
 
@@ -51,13 +52,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm2::MakeCabinetList() {
-  TItemStrings* Items = CabinetListBox->Items();
-  Items->BeginUpdate();
-  Items->Clear();
-  TStackRoom* StackRoom = LibraryRoot->StackRoom();
-  for (int I = 0; I < StackRoom->ComponentCount(); ++I)
-    Items->Add(As<TCabinet>(StackRoom->Components(I))->CabinetName());
-  Items->EndUpdate();
+  FillWithNames(*CabinetListBox->Items(), LibraryRoot->StackRoom(), &TCabinet::CabinetName);
   CabinetListBox->SetItemIndex(-1);
 }
 

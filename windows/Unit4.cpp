@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
+#include "windows/name_list.h"
 #include "windows/two_column_grid.h"
 
 namespace velmora {
@@ -43,27 +44,13 @@ void TForm4::FormCreate(TObject*) {
 }
 
 void TForm4::MakeCabinetList() {
-  TItemStrings& Items = *CabinetComboBox->Items();
-  Items.BeginUpdate();
-  Items.Clear();
-  if (LibraryRoot && LibraryRoot->StackRoom()) {
-    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
-    for (int I = 0; I < StackRoom.ComponentCount(); ++I)
-      Items.Add(As<TCabinet>(StackRoom.Components(I))->CabinetName());
-  }
-  Items.EndUpdate();
+  FillWithNames(*CabinetComboBox->Items(), LibraryRoot ? LibraryRoot->StackRoom() : nullptr,
+                &TCabinet::CabinetName);
 }
 
 void TForm4::UpdateVisitorList() {
-  TItemStrings& Items = *VisitorListBox->Items();
-  Items.BeginUpdate();
-  Items.Clear();
-  if (LibraryRoot && LibraryRoot->VisitorList()) {
-    const TVisitorList& Visitors = *LibraryRoot->VisitorList();
-    for (int I = 0; I < Visitors.ComponentCount(); ++I)
-      Items.Add(As<TVisitor>(Visitors.Components(I))->VisitorName());
-  }
-  Items.EndUpdate();
+  FillWithNames(*VisitorListBox->Items(), LibraryRoot ? LibraryRoot->VisitorList() : nullptr,
+                &TVisitor::VisitorName);
 }
 
 void TForm4::ShowCabinet() {
