@@ -266,8 +266,9 @@ TEST_F(StackRoomWindowTest, AnErrorFreeingTheEditorIsReportedAndLeavesNoNewBook)
   };
   TCabinet* Novels = AddCabinet("Novels");
   AddBook(Novels, "Kokoro");
-  for (const auto& [Way, Leave] : Leavings) {
-    SCOPED_TRACE(Way);
+  for (const auto& Leaving : Leavings) {
+    SCOPED_TRACE(Leaving.first);
+    const auto& Leave = Leaving.second;
     OpenStackRoom([&](TForm2& Form) {
       Form.CabinetListBox->UserSelect(0);
       InEditor([&](TForm2_1& Editor) {
