@@ -5,7 +5,7 @@
 // components from a root, by ownership or by parent control, lists the published properties of
 // the component chosen in it, and can free that component.
 
-#include "explorer/FreeWatch.h"
+#include "platform/classes/free_watch.h"
 #include "platform/ui/form.h"
 
 namespace velmora {

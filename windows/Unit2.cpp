@@ -5,9 +5,10 @@
 #include "persistence/program_files.h"
 #include "platform/classes/object.h"
 #include "platform/classes/registry.h"
-#include "platform/classes/strings.h"
-#include "platform/core/exceptions.h"
 #include "windows/Unit2_1.h"
+#include "windows/name_list.h"
+#include "windows/run_editor.h"
+#include "windows/two_column_grid.h"
 
 namespace velmora {
 
@@ -51,13 +52,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm2::MakeCabinetList() {
-  TItemStrings* Items = CabinetListBox->Items();
-  Items->BeginUpdate();
-  Items->Clear();
-  TStackRoom* StackRoom = LibraryRoot->StackRoom();
-  for (int I = 0; I < StackRoom->ComponentCount(); ++I)
-    Items->Add(As<TCabinet>(StackRoom->Components(I))->CabinetName());
-  Items->EndUpdate();
+  FillWithNames(*CabinetListBox->Items(), LibraryRoot->StackRoom(), &TCabinet::CabinetName);
   CabinetListBox->SetItemIndex(-1);
 }
 
@@ -65,20 +60,7 @@ void TForm2::ShowCabinet() {
   if (!FCabinet)
     return;
   Edit1->SetText(FCabinet->CabinetName());
-  TStringList Names, Authers;
-  Names.Add(StringGrid1->Cells(0, 0));
-  Authers.Add(StringGrid1->Cells(1, 0));
-  for (int I = 0; I < FCabinet->ComponentCount(); ++I) {
-    const TBook* Book = As<TBook>(FCabinet->Components(I));
-    Names.Add(Book->BookName());
-    Authers.Add(Book->Auther());
-  }
-  StringGrid1->BeginUpdate();
-  // With no books this leaves the title row alone, and the grid stops keeping it fixed.
-  StringGrid1->SetRowCount(Names.Count());
-  StringGrid1->Cols(0)->Assign(&Names);
-  StringGrid1->Cols(1)->Assign(&Authers);
-  StringGrid1->EndUpdate();
+  FillTwoColumnGrid(*StringGrid1, *FCabinet, &TBook::BookName, &TBook::Auther);
 }
 
 bool TForm2::CheckCabinet() const {
@@ -91,12 +73,6 @@ bool TForm2::CheckCabinet() const {
 TDataComponent* TForm2::BookAtCursor() const {
   // Row 0 holds the titles: on it this asks for position -1 and raises the list-index error.
   return FCabinet->GetDataComponent(StringGrid1->Row() - 1);
-}
-
-TModalResult TForm2::EditBook(TBook* Book) {
-  TOwned<TForm2_1> Editor(new TForm2_1(this));
-  Editor->SetBook(Book);
-  return Editor->ShowModal();
 }
 
 void TForm2::FormCreate(TObject*) {
@@ -144,26 +120,13 @@ void TForm2::NewBookBtnClick(TObject*) {
   if (!CheckCabinet())
     return;
   TBook* Book = new TBook(FCabinet);
-  // Whatever goes wrong from here on, the new book does not stay; it is discarded once.
-  bool Discarded = false;
-  try {
-    if (EditBook(Book) == mrOk) {
-      ShowCabinet();
-    } else {
-      Discarded = true;
-      TDataComponent::Discard(Book);
-    }
-  } catch (...) {
-    if (!Discarded)
-      TDataComponent::Discard(Book);
-    throw;
-  }
+  RunNewObjectEditor(this, Book, &TForm2_1::SetBook, [this] { ShowCabinet(); });
 }
 
 void TForm2::EditBookBtnClick(TObject*) {
   if (!CheckCabinet())
     return;
-  EditBook(As<TBook>(BookAtCursor()));
+  RunEditor(this, As<TBook>(BookAtCursor()), &TForm2_1::SetBook);
   ShowCabinet();
 }
 
@@ -181,7 +144,6 @@ void TForm2::OKBtnClick(TObject*) {
 }
 
 void RegisterUnit2Classes() {
-  RegisterUnit2_1Classes();
   RegisterClasses({ClassOf<TForm2>()});
 }
 

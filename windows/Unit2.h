@@ -4,6 +4,7 @@
 // deleting their books, and saving every cabinet to its file. It works on the objects under
 // LibraryRoot directly; only Save writes files.
 
+#include "platform/classes/watched.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
@@ -12,7 +13,6 @@
 
 namespace velmora {
 
-class TBook;
 class TCabinet;
 class TDataComponent;
 
@@ -53,14 +53,12 @@ public:
   void ShowCabinet();
 
 private:
-  // The book editor on Book, freed whatever happens; its modal result.
-  TModalResult EditBook(TBook* Book);
   // The current cabinet's book behind the grid's cursor row.
   TDataComponent* BookAtCursor() const;
   // False, after telling the user, while no cabinet is current.
   bool CheckCabinet() const;
 
-  TCabinet* FCabinet = nullptr;
+  TWatched<TCabinet> FCabinet;
 };
 
 // Registers TForm2 with the class registry.

@@ -3,6 +3,7 @@
 // The book editor: edits one book's title, author, publisher, ISBN, purchase price, purchase
 // date and contents, writing into the book object itself.
 
+#include "platform/classes/watched.h"
 #include "platform/ui/form.h"
 #include "platform/ui/standard_controls.h"
 #include "windows/shown_date.h"
@@ -45,7 +46,7 @@ private:
   // error, the fields before it stored.
   void StoreFields();
 
-  TBook* FBook = nullptr;
+  TWatched<TBook> FBook;
   TShownDate FPurchasedDate;
 };
 

@@ -4,9 +4,10 @@
 #include "library/Velmora1.h"
 #include "persistence/program_files.h"
 #include "platform/classes/registry.h"
-#include "platform/classes/strings.h"
 #include "platform/core/exceptions.h"
 #include "windows/Unit3_1.h"
+#include "windows/run_editor.h"
+#include "windows/two_column_grid.h"
 
 namespace velmora {
 
@@ -40,41 +41,13 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
 
 void TForm3::MakeVisitorGrid() {
   TVisitorList* List = RootVisitorList();
-  if (!List)
-    return;
-  TStringList Names, Addresses;
-  Names.Add(StringGrid1->Cells(0, 0));
-  Addresses.Add(StringGrid1->Cells(1, 0));
-  for (int I = 0; I < List->ComponentCount(); ++I) {
-    const TVisitor* Visitor = As<TVisitor>(List->Components(I));
-    Names.Add(Visitor->VisitorName());
-    Addresses.Add(Visitor->Address());
-  }
-  StringGrid1->BeginUpdate();
-  // With no visitors this leaves the title row alone, and the grid stops keeping it fixed.
-  StringGrid1->SetRowCount(Names.Count());
-  StringGrid1->Cols(0)->Assign(&Names);
-  StringGrid1->Cols(1)->Assign(&Addresses);
-  StringGrid1->EndUpdate();
+  if (List)
+    FillTwoColumnGrid(*StringGrid1, *List, &TVisitor::VisitorName, &TVisitor::Address);
 }
 
 TDataComponent* TForm3::VisitorAtCursor() const {
   // Row 0 holds the titles: on it this asks for position -1 and raises the list-index error.
   return LibraryRoot->VisitorList()->GetDataComponent(StringGrid1->Row() - 1);
-}
-
-TModalResult TForm3::EditVisitor(TVisitor* Visitor) {
-  TForm3_1* Editor = new TForm3_1(this);
-  TModalResult Result = mrNone;
-  try {
-    Editor->SetVisitor(Visitor);
-    Result = Editor->ShowModal();
-  } catch (...) {
-    Editor->Free();
-    throw;
-  }
-  Editor->Free();
-  return Result;
 }
 
 void TForm3::FormCreate(TObject*) {
@@ -85,31 +58,11 @@ void TForm3::FormCreate(TObject*) {
 
 void TForm3::NewVisitorBtnClick(TObject*) {
   TVisitor* Visitor = new TVisitor(LibraryRoot->VisitorList());
-  // Whatever goes wrong from here on, the new visitor does not stay; it is discarded once.
-  bool Discarded = false;
-  try {
-    TForm3_1* Editor = new TForm3_1(this);
-    try {
-      Editor->SetVisitor(Visitor);
-      if (Editor->ShowModal() != mrOk) {
-        Discarded = true;
-        TDataComponent::Discard(Visitor);
-      }
-    } catch (...) {
-      Editor->Free();
-      throw;
-    }
-    Editor->Free();
-    MakeVisitorGrid();
-  } catch (...) {
-    if (!Discarded)
-      TDataComponent::Discard(Visitor);
-    throw;
-  }
+  RunNewObjectEditor(this, Visitor, &TForm3_1::SetVisitor, [this] { MakeVisitorGrid(); });
 }
 
 void TForm3::EditVisitorBtnClick(TObject*) {
-  EditVisitor(As<TVisitor>(VisitorAtCursor()));
+  RunEditor(this, As<TVisitor>(VisitorAtCursor()), &TForm3_1::SetVisitor);
   MakeVisitorGrid();
 }
 
@@ -129,7 +82,6 @@ void TForm3::OKBtnClick(TObject*) {
 }
 
 void RegisterUnit3Classes() {
-  RegisterUnit3_1Classes();
   RegisterClasses({ClassOf<TForm3>()});
 }
 

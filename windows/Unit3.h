@@ -11,8 +11,6 @@
 namespace velmora {
 
 class TDataComponent;
-class TVisitor;
-class TVisitorList;
 
 class TForm3 : public TForm {
   VELMORA_CLASS(TForm3)
@@ -37,13 +35,11 @@ public:
   void MakeVisitorGrid();
 
 private:
-  // The visitor editor on Visitor, freed whatever happens; its modal result.
-  TModalResult EditVisitor(TVisitor* Visitor);
   // The visitor behind the grid's cursor row.
   TDataComponent* VisitorAtCursor() const;
 };
 
-// Registers TForm3 and the visitor editor with the class registry.
+// Registers TForm3 with the class registry.
 void RegisterUnit3Classes();
 
 } // namespace velmora

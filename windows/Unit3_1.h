@@ -4,6 +4,7 @@
 // maximum lending count, writing into the visitor object itself, and shows how many objects
 // (cards) the visitor owns.
 
+#include "platform/classes/watched.h"
 #include "platform/ui/form.h"
 #include "platform/ui/standard_controls.h"
 #include "windows/shown_date.h"
@@ -39,7 +40,7 @@ public:
   void OKBtnClick(TObject* Sender);
 
 private:
-  TVisitor* FVisitor = nullptr;
+  TWatched<TVisitor> FVisitor;
   TShownDate FBirthDate;
 };
 

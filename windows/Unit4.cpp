@@ -4,31 +4,31 @@
 #include "library/Velmora1.h"
 #include "persistence/program_files.h"
 #include "platform/classes/registry.h"
-#include "platform/classes/typinfo_impl.h"
 #include "platform/core/convert.h"
 #include "platform/core/desktop.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
+#include "windows/name_list.h"
+#include "windows/two_column_grid.h"
 
 namespace velmora {
 
 const TClassInfo& TForm4::StaticClassInfo() {
-  static const TClassInfo Info =
-      TClassBuilder<TForm4, TForm>("TForm4")
-          .Field("Label1", &TForm4::Label1)
-          .Field("CabinetComboBox", &TForm4::CabinetComboBox)
-          .Field("Label2", &TForm4::Label2)
-          .Field("StringGrid1", &TForm4::StringGrid1)
-          .Field("Label3", &TForm4::Label3)
-          .Field("VisitorListBox", &TForm4::VisitorListBox)
-          .Field("LendBtn", &TForm4::LendBtn)
-          .Field("OKBtn", &TForm4::OKBtn)
-          .Method("FormCreate", &TForm4::FormCreate)
-          .Method("CabinetComboBoxClick", &TForm4::CabinetComboBoxClick)
-          .Method("LendBtnClick", &TForm4::LendBtnClick)
-          .Method("OKBtnClick", &TForm4::OKBtnClick)
-          .Build();
+  static const TClassInfo Info = TClassBuilder<TForm4, TForm>("TForm4")
+                                     .Field("Label1", &TForm4::Label1)
+                                     .Field("CabinetComboBox", &TForm4::CabinetComboBox)
+                                     .Field("Label2", &TForm4::Label2)
+                                     .Field("StringGrid1", &TForm4::StringGrid1)
+                                     .Field("Label3", &TForm4::Label3)
+                                     .Field("VisitorListBox", &TForm4::VisitorListBox)
+                                     .Field("LendBtn", &TForm4::LendBtn)
+                                     .Field("OKBtn", &TForm4::OKBtn)
+                                     .Method("FormCreate", &TForm4::FormCreate)
+                                     .Method("CabinetComboBoxClick", &TForm4::CabinetComboBoxClick)
+                                     .Method("LendBtnClick", &TForm4::LendBtnClick)
+                                     .Method("OKBtnClick", &TForm4::OKBtnClick)
+                                     .Build();
   return Info;
 }
 
@@ -44,48 +44,18 @@ void TForm4::FormCreate(TObject*) {
 }
 
 void TForm4::MakeCabinetList() {
-  TItemStrings& Items = *CabinetComboBox->Items();
-  Items.BeginUpdate();
-  Items.Clear();
-  if (LibraryRoot && LibraryRoot->StackRoom()) {
-    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
-    for (int I = 0; I < StackRoom.ComponentCount(); ++I)
-      Items.Add(As<TCabinet>(StackRoom.Components(I))->CabinetName());
-  }
-  Items.EndUpdate();
+  FillWithNames(*CabinetComboBox->Items(), LibraryRoot ? LibraryRoot->StackRoom() : nullptr,
+                &TCabinet::CabinetName);
 }
 
 void TForm4::UpdateVisitorList() {
-  TItemStrings& Items = *VisitorListBox->Items();
-  Items.BeginUpdate();
-  Items.Clear();
-  if (LibraryRoot && LibraryRoot->VisitorList()) {
-    const TVisitorList& Visitors = *LibraryRoot->VisitorList();
-    for (int I = 0; I < Visitors.ComponentCount(); ++I)
-      Items.Add(As<TVisitor>(Visitors.Components(I))->VisitorName());
-  }
-  Items.EndUpdate();
+  FillWithNames(*VisitorListBox->Items(), LibraryRoot ? LibraryRoot->VisitorList() : nullptr,
+                &TVisitor::VisitorName);
 }
 
 void TForm4::ShowCabinet() {
-  if (!FCabinet)
-    return;
-  TOwned<TStringList> Names(new TStringList);
-  TOwned<TStringList> Authers(new TStringList);
-  Names->Add(StringGrid1->Cells(0, 0));
-  Authers->Add(StringGrid1->Cells(1, 0));
-  StringGrid1->BeginUpdate();
-  StringGrid1->Cols(0)->Clear();
-  StringGrid1->Cols(1)->Clear();
-  for (int I = 0; I < FCabinet->ComponentCount(); ++I) {
-    const TBook* Book = As<TBook>(FCabinet->Components(I));
-    Names->Add(Book->BookName());
-    Authers->Add(Book->Auther());
-  }
-  StringGrid1->SetRowCount(FCabinet->ComponentCount() + 1);
-  StringGrid1->Cols(0)->Assign(Names.get());
-  StringGrid1->Cols(1)->Assign(Authers.get());
-  StringGrid1->EndUpdate();
+  if (FCabinet)
+    FillTwoColumnGrid(*StringGrid1, *FCabinet, &TBook::BookName, &TBook::Auther);
 }
 
 void TForm4::CabinetComboBoxClick(TObject*) {
@@ -106,8 +76,7 @@ void TForm4::LendBtnClick(TObject*) {
     Desktop().ShowMessage("この本は貸し出しできません");
     return;
   }
-  Desktop().ShowMessage(Book->BookName() + "を" + Visitor->VisitorName() +
-                               "さんに貸し出します");
+  Desktop().ShowMessage(Book->BookName() + "を" + Visitor->VisitorName() + "さんに貸し出します");
   TLendInfo* Info = new TLendInfo(LibraryRoot->LendInfoList());
   Info->SetBook(Book);
   Info->SetVisitor(Visitor);
@@ -121,7 +90,7 @@ void TForm4::OKBtnClick(TObject*) {
 }
 
 void RegisterUnit4Classes() {
-  RegisterClasses({&TForm4::StaticClassInfo()});
+  RegisterClasses({ClassOf<TForm4>()});
 }
 
 } // namespace velmora

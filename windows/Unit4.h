@@ -3,6 +3,7 @@
 // The lending window: pick a cabinet, a book of it and a visitor, and lend the book; Save
 // writes the lending list.
 
+#include "platform/classes/watched.h"
 #include "platform/ui/form.h"
 
 namespace velmora {
@@ -39,10 +40,10 @@ private:
   void UpdateVisitorList();
 
   // The cabinet the grid shows; it belongs to the stack room.
-  TCabinet* FCabinet = nullptr;
+  TWatched<TCabinet> FCabinet;
 };
 
-// Registers the window's class, so that the main window can open it by name.
+// Registers TForm4 with the class registry.
 void RegisterUnit4Classes();
 
 } // namespace velmora

@@ -4,27 +4,25 @@
 #include "library/Velmora1.h"
 #include "persistence/program_files.h"
 #include "platform/classes/registry.h"
-#include "platform/classes/typinfo_impl.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/standard_controls.h"
 
 namespace velmora {
 
 const TClassInfo& TForm5::StaticClassInfo() {
-  static const TClassInfo Info =
-      TClassBuilder<TForm5, TForm>("TForm5")
-          .Field("Label3", &TForm5::Label3)
-          .Field("VisitorListBox", &TForm5::VisitorListBox)
-          .Field("Label2", &TForm5::Label2)
-          .Field("LendBookListBox", &TForm5::LendBookListBox)
-          .Field("ReturnBtn", &TForm5::ReturnBtn)
-          .Field("OKBtn", &TForm5::OKBtn)
-          .Method("FormCreate", &TForm5::FormCreate)
-          .Method("VisitorListBoxClick", &TForm5::VisitorListBoxClick)
-          .Method("LendBookListBoxClick", &TForm5::LendBookListBoxClick)
-          .Method("ReturnBtnClick", &TForm5::ReturnBtnClick)
-          .Method("OKBtnClick", &TForm5::OKBtnClick)
-          .Build();
+  static const TClassInfo Info = TClassBuilder<TForm5, TForm>("TForm5")
+                                     .Field("Label3", &TForm5::Label3)
+                                     .Field("VisitorListBox", &TForm5::VisitorListBox)
+                                     .Field("Label2", &TForm5::Label2)
+                                     .Field("LendBookListBox", &TForm5::LendBookListBox)
+                                     .Field("ReturnBtn", &TForm5::ReturnBtn)
+                                     .Field("OKBtn", &TForm5::OKBtn)
+                                     .Method("FormCreate", &TForm5::FormCreate)
+                                     .Method("VisitorListBoxClick", &TForm5::VisitorListBoxClick)
+                                     .Method("LendBookListBoxClick", &TForm5::LendBookListBoxClick)
+                                     .Method("ReturnBtnClick", &TForm5::ReturnBtnClick)
+                                     .Method("OKBtnClick", &TForm5::OKBtnClick)
+                                     .Build();
   return Info;
 }
 
@@ -87,7 +85,7 @@ void TForm5::OKBtnClick(TObject*) {
 }
 
 void RegisterUnit5Classes() {
-  RegisterClasses({&TForm5::StaticClassInfo()});
+  RegisterClasses({ClassOf<TForm5>()});
 }
 
 } // namespace velmora

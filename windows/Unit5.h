@@ -3,6 +3,7 @@
 // The returning window: pick a visitor, one of the books lent to them, and return it; Save
 // writes the lending list.
 
+#include "platform/classes/watched.h"
 #include "platform/ui/form.h"
 
 namespace velmora {
@@ -36,12 +37,12 @@ private:
   void UpdateLendBookList();
 
   // Neither is owned: the visitor belongs to the visitor list, the record to the lending list.
-  TVisitor* FVisitor = nullptr;
+  TWatched<TVisitor> FVisitor;
   // The record the return button discards; kept when another visitor is picked.
-  TLendInfo* FLendInfo = nullptr;
+  TWatched<TLendInfo> FLendInfo;
 };
 
-// Registers the window's class, so that the main window can open it by name.
+// Registers TForm5 with the class registry.
 void RegisterUnit5Classes();
 
 } // namespace velmora

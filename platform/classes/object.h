@@ -76,4 +76,11 @@ struct TFreeDeleter {
 // The owning pointer for a component or object that has no owner: freed through Free().
 template <class T> using TOwned = std::unique_ptr<T, TFreeDeleter>;
 
+// Frees the held object now and passes on an error its freeing raises, which a TOwned's
+// destructor cannot (it is noexcept: such an error there ends the program). The pointer lets go
+// first, so an object whose freeing failed stays as Free left it, for its owner to free.
+template <class T> void FreeNow(TOwned<T>& Owned) {
+  Free(Owned.release());
+}
+
 } // namespace velmora

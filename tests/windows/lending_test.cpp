@@ -178,6 +178,24 @@ TEST_F(LendingWindow, AfterAnEmptyCabinetTheTitleRowIsSelectableAndIgnored) {
   EXPECT_EQ(Record(0)->Book(), Mon);
 }
 
+// The shown cabinet freed under the window (here by the test, as anything else might) leaves
+// nothing to lend from.
+TEST_F(LendingWindow, ACabinetFreedUnderTheWindowLendsNothing) {
+  TCabinet* Novels = AddCabinet("Novels");
+  AddBook(Novels, "Kokoro");
+  AddVisitor("Aoki");
+  Open<TForm4>([&](TForm4& Form) {
+    Form.CabinetComboBox->UserSelect(0);
+    Form.StringGrid1->UserSelectCell(0, 1);
+    Form.VisitorListBox->UserSelect(0);
+    TDataComponent::Discard(Novels);
+    Form.LendBtn->Click();
+    EXPECT_EQ(Desk.Entries().size(), 0u);
+    Form.Close();
+  });
+  EXPECT_EQ(Lending().ComponentCount(), 0);
+}
+
 TEST_F(LendingWindow, AfterSwitchingCabinetsRowsMapToTheSecondCabinet) {
   TCabinet* Novels = AddCabinet("Novels");
   AddBook(Novels, "Kokoro", "Soseki");

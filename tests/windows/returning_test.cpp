@@ -90,6 +90,29 @@ TEST_F(ReturningWindow, TheRecordChosenEarlierIsReturnedAfterAnotherVisitorWasPi
   EXPECT_EQ(LentBooks(), (std::vector<TBook*>{Book1, Book3}));
 }
 
+// The chosen record, and then the chosen visitor, freed under the window (here by the test, as
+// anything else might) are not reached again: the return button discards nothing, and without
+// a visitor the lent-book list keeps what it shows.
+TEST_F(ReturningWindow, AChosenRecordOrVisitorFreedUnderTheWindowIsNotReachedAgain) {
+  TLendInfo* Book3Record = Record(2);
+  Open<TForm5>([&](TForm5& Form) {
+    Form.VisitorListBox->UserSelect(0);
+    Form.LendBookListBox->UserSelect(1);
+    TDataComponent::Discard(Book3Record);
+    Form.ReturnBtn->Click();
+    EXPECT_EQ(LentBooks(), (std::vector<TBook*>{Book1, Book2}));
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()), (std::vector<std::string>{"Book 1"}));
+
+    Form.VisitorListBox->UserSelect(2);
+    TDataComponent::Discard(As<TVisitor>(LibraryRoot->VisitorList()->Components(2)));
+    Form.LendBookListBox->Items()->Add("shown before");
+    Form.ReturnBtn->Click();
+    EXPECT_EQ(Lines(*Form.LendBookListBox->Items()), (std::vector<std::string>{"shown before"}));
+    Form.Close();
+  });
+  EXPECT_EQ(LentBooks(), (std::vector<TBook*>{Book1, Book2}));
+}
+
 TEST_F(ReturningWindow, ARecordWithoutABookIsListedAsInvalidAndCanBeReturned) {
   Lend(nullptr, A);
   Open<TForm5>([](TForm5& Form) {

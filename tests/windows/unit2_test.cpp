@@ -1,4 +1,5 @@
 #include "unit2_fixture.h"
+#include "failing_free.h"
 
 #include <algorithm>
 
@@ -268,6 +269,71 @@ TEST_F(StackRoomWindowTest, AnErrorWhileRegisteringDiscardsTheNewBook) {
   });
   EXPECT_EQ(Errors(), Texts({"the screen went away"}));
   EXPECT_EQ(BookNames(Novels), Texts({"Kokoro"}));
+}
+
+// Freeing the editor of a new book fails: the error is reported (the program goes on), and the
+// new book does not stay, whether the editor was left with OK or with Cancel.
+TEST_F(StackRoomWindowTest, AnErrorFreeingTheEditorIsReportedAndLeavesNoNewBook) {
+  const std::vector<std::pair<const char*, std::function<void(TForm2_1&)>>> Leavings = {
+      {"OK", [](TForm2_1& Editor) { Editor.OKBtn->Click(); }},
+      {"Cancel", [](TForm2_1& Editor) { Editor.CancelBtn->Click(); }},
+  };
+  TCabinet* Novels = AddCabinet("Novels");
+  AddBook(Novels, "Kokoro");
+  for (const auto& Leaving : Leavings) {
+    SCOPED_TRACE(Leaving.first);
+    const auto& Leave = Leaving.second;
+    OpenStackRoom([&](TForm2& Form) {
+      Form.CabinetListBox->UserSelect(0);
+      InEditor([&](TForm2_1& Editor) {
+        new TFailingFirstFree(&Editor);
+        Editor.Edit2->SetText("Dropped");
+        Leave(Editor);
+      });
+      Form.NewBookBtn->Click();
+      EXPECT_EQ(GridRows(Form), Texts({"BookName|Auther", "Kokoro|"}));
+      Form.Close();
+    });
+    EXPECT_EQ(BookNames(Novels), Texts({"Kokoro"}));
+  }
+  EXPECT_EQ(Errors(), Texts({"freeing failed", "freeing failed"}));
+}
+
+// Freeing the editor of an existing book fails: the error is reported and the book keeps what
+// the editor stored.
+TEST_F(StackRoomWindowTest, AnErrorFreeingTheEditorOfABookIsReportedAndTheEditsStay) {
+  TCabinet* Novels = AddCabinet("Novels");
+  AddBook(Novels, "Snow");
+  OpenStackRoom([&](TForm2& Form) {
+    Form.CabinetListBox->UserSelect(0);
+    InEditor([](TForm2_1& Editor) {
+      new TFailingFirstFree(&Editor);
+      Editor.Edit2->SetText("Yukiguni");
+      Editor.OKBtn->Click();
+    });
+    Form.EditBookBtn->Click();
+    Form.Close();
+  });
+  EXPECT_EQ(Errors(), Texts({"freeing failed"}));
+  EXPECT_EQ(BookNames(Novels), Texts({"Yukiguni"}));
+}
+
+// The current cabinet freed under the window (here by the test, as anything else might) is
+// current no more: the book buttons ask for a cabinet and the name edit renames nothing.
+TEST_F(StackRoomWindowTest, ACurrentCabinetFreedUnderTheWindowIsCurrentNoMore) {
+  TCabinet* Novels = AddCabinet("Novels");
+  AddBook(Novels, "Kokoro");
+  OpenStackRoom([&](TForm2& Form) {
+    Form.CabinetListBox->UserSelect(0);
+    TDataComponent::Discard(Novels);
+    Form.Edit1->SetText("Renamed");
+    Form.NewBookBtn->Click();
+    Form.EditBookBtn->Click();
+    Form.DelBookBtn->Click();
+    EXPECT_EQ(Messages(), Texts({NoCabinet, NoCabinet, NoCabinet}));
+    Form.Close();
+  });
+  EXPECT_EQ(Room()->ComponentCount(), 0);
 }
 
 TEST_F(StackRoomWindowTest, EditingABookChangesItAndTheGridShowsIt) {

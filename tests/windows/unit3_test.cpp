@@ -1,4 +1,5 @@
 #include "unit3_fixture.h"
+#include "failing_free.h"
 
 #include "platform/core/exceptions.h"
 
@@ -153,24 +154,6 @@ TEST_F(VisitorListWindowTest, AnErrorWhileRegisteringDiscardsTheNewVisitorOnce) 
   EXPECT_EQ(Errors(), (Texts{"the screen went away"}));
   EXPECT_EQ(Visitors()->ComponentCount(), 1);
 }
-
-// A component whose first freeing fails, as a peer or a watcher may.
-class TFailingFirstFree : public TComponent {
-public:
-  using TComponent::TComponent;
-
-protected:
-  void Destroy() override {
-    if (!FFailed) {
-      FFailed = true;
-      throw Exception("freeing failed");
-    }
-    TComponent::Destroy();
-  }
-
-private:
-  bool FFailed = false;
-};
 
 // Cancel discards the new visitor; freeing the editor then fails: the error is reported and
 // the visitor, gone already, is not discarded a second time.

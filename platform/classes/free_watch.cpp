@@ -1,4 +1,4 @@
-#include "explorer/FreeWatch.h"
+#include "platform/classes/free_watch.h"
 
 #include "platform/classes/component.h"
 
