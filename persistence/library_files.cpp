@@ -4,7 +4,6 @@
 #include "persistence/cabinet_files.h"
 #include "persistence/paths.h"
 #include "platform/core/files.h"
-#include "platform/core/heap.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/read_ahead.h"
 
@@ -12,21 +11,6 @@
 #include <filesystem>
 
 namespace velmora {
-
-namespace {
-
-std::uintmax_t TotalFileBytes(const std::vector<std::string>& Paths) {
-  std::uintmax_t Total = 0;
-  for (const std::string& Path : Paths) {
-    std::error_code Error;
-    const std::uintmax_t Size = std::filesystem::file_size(Path, Error);
-    if (!Error)
-      Total += Size;
-  }
-  return Total;
-}
-
-} // namespace
 
 TLibraryFiles::TLibraryFiles(std::string Directory) : FDirectory(std::move(Directory)) {}
 
@@ -61,8 +45,6 @@ void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListC
   Paths.push_back(PathOf(VisitorListFileName));
   const std::size_t LendInfoListIndex = Paths.size();
   Paths.push_back(PathOf(LendInfoListFileName));
-  // The library takes about twice its files' bytes in memory.
-  const THeapPrefault Prefault(2 * TotalFileBytes(Paths));
   TDataFilesAhead Ahead(std::move(Paths));
   ReadCabinetFiles(CabinetFiles, Ahead);
   ReadListFile(VisitorListFileName, LibraryRoot->VisitorList(), Ahead, VisitorListIndex);
