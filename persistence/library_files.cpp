@@ -6,7 +6,6 @@
 #include "persistence/paths.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
-#include "platform/core/heap.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/read_ahead.h"
 
@@ -16,17 +15,6 @@
 namespace velmora {
 
 namespace {
-
-std::uintmax_t TotalFileBytes(const std::vector<std::string>& Paths) {
-  std::uintmax_t Total = 0;
-  for (const std::string& Path : Paths) {
-    std::error_code Error;
-    const std::uintmax_t Size = std::filesystem::file_size(Path, Error);
-    if (!Error)
-      Total += Size;
-  }
-  return Total;
-}
 
 // Whether anything stands at Path: a file of any kind, a folder, or something that cannot be
 // looked at (which its read then reports).
@@ -82,8 +70,6 @@ void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListC
     Paths.push_back(PathOf(VisitorListFileName));
     const std::size_t LendInfoListIndex = Paths.size();
     Paths.push_back(PathOf(LendInfoListFileName));
-    // The library takes about twice its files' bytes in memory.
-    const THeapPrefault Prefault(2 * TotalFileBytes(Paths));
     TDataFilesAhead Ahead(std::move(Paths));
     ReadCabinetFiles(CabinetFiles, Ahead);
     Step = TLoadStep::VisitorFile;

@@ -1,6 +1,7 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/messages.h"
+#include "platform/classes/name_index.h"
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
@@ -19,7 +20,28 @@ namespace {
 // Kept apart from the public state flags: Destroy has run or is running in the destructor.
 constexpr unsigned DestroyDone = 1u << 31;
 
+// Where a notice loop over one of an owner's lists stands; kept right when the list shrinks
+// under it, so recipients may drop out or be freed while the loop runs.
+struct TNoticeCursor {
+  const std::vector<TComponent*>* List;
+  std::size_t Next;
+  TNoticeCursor* Outer;
+};
+
 } // namespace
+
+// An owner of very many components, as a load makes and a free ends them, stays fast: an
+// insertion is announced only to the components that may want it, not broadcast to all, and
+// freeing them all drops the name index at once rather than name by name.
+struct TComponent::TOwnedComponents {
+  std::vector<TComponent*> Components;
+  std::vector<TComponent*> InsertListeners; // those that may want insertion notices
+  // Dropped as a whole while DestroyComponents runs; until it is back, names are looked up in
+  // Components.
+  TNameIndex NameIndex;
+  bool NameIndexDropped = false;
+  TNoticeCursor* Cursors = nullptr; // innermost running notice loop
+};
 
 const TClassInfo& TComponent::StaticClassInfo() {
   static const TClassInfo Info =
@@ -30,75 +52,11 @@ const TClassInfo& TComponent::StaticClassInfo() {
   return Info;
 }
 
-namespace {
-// The new expressions of components under way on this thread, innermost first.
-thread_local TComponent::TNewComponent* NewComponents = nullptr;
-} // namespace
-
-TComponent::TNewComponent::TNewComponent()
-    : FOuter(NewComponents), FUncaught(std::uncaught_exceptions()) {
-  NewComponents = this;
-}
-
-TComponent::TNewComponent::~TNewComponent() noexcept(false) {
-  TNewComponent** Link = &NewComponents;
-  while (*Link && *Link != this)
-    Link = &(*Link)->FOuter;
-  if (*Link)
-    *Link = FOuter;
-  // Gone meanwhile, or moved to another owner, which heard of it then.
-  if (!FComponent || FComponent->FOwner != FOwner)
-    return;
-  if (std::uncaught_exceptions() <= FUncaught) {
-    FOwner->Notification(FComponent, TOperation::opInsert);
-    return;
-  }
-  try {
-    FOwner->Notification(FComponent, TOperation::opInsert);
-  } catch (...) {
-    // The exception already leaving the expression is the one passed on.
-  }
-}
-
-void* TComponent::operator new(std::size_t Size, const TNewComponent& Pending) {
-  void* Block = ::operator new(Size);
-  auto& Mutable = const_cast<TNewComponent&>(Pending);
-  Mutable.FBlock = Block;
-  Mutable.FSize = Size;
-  return Block;
-}
-
-void TComponent::operator delete(void* Block) noexcept {
-  // Freed within the expression that made it: nothing is left to announce.
-  for (TNewComponent* Pending = NewComponents; Pending; Pending = Pending->FOuter)
-    if (Pending->FBlock == Block)
-      Pending->FComponent = nullptr;
-  ::operator delete(Block);
-}
-
-void TComponent::operator delete(void* Block, const TNewComponent& Pending) noexcept {
-  const_cast<TNewComponent&>(Pending).FComponent = nullptr;
-  ::operator delete(Block);
-}
-
 TComponent::TComponent(TComponent* Owner) {
   if (!Owner)
     return;
-  // The innermost new expression whose block holds this component and has none yet; the
-  // component may not start its block when it is not the first base of its class.
-  TNewComponent* Pending = NewComponents;
-  const auto* Self = reinterpret_cast<const char*>(this);
-  while (Pending && (Pending->FComponent || Self < static_cast<const char*>(Pending->FBlock) ||
-                     Self >= static_cast<const char*>(Pending->FBlock) + Pending->FSize))
-    Pending = Pending->FOuter;
   try {
-    if (Pending) {
-      Owner->Insert(this);
-      Pending->FComponent = this;
-      Pending->FOwner = Owner;
-    } else {
-      Owner->InsertComponent(this);
-    }
+    Owner->InsertComponent(this);
   } catch (...) {
     // No destructor runs for a component whose constructor fails.
     ReleaseSilently();
@@ -158,6 +116,10 @@ void TComponent::Destroy() {
   }
   TPersistent::Destroy();
   FState |= DestroyDone;
+}
+
+int TComponent::ComponentCount() const {
+  return FOwned ? static_cast<int>(FOwned->Components.size()) : 0;
 }
 
 TComponent* TComponent::Components(int Index) const {

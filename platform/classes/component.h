@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/classes/filer.h"
-#include "platform/classes/name_index.h"
 #include "platform/classes/persistent.h"
 
 #include <cstddef>
@@ -27,42 +26,13 @@ enum class TComponentStateFlag : unsigned {
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
 // The platform component: an owner that owns, names, notifies and destroys its components.
-//
-// Creating: `new TFoo(Owner)`. The component is owned by Owner at once, but the insertion notice
-// (Notification opInsert to the owner and on through its components) waits until the component
-// is fully built: it goes out at the end of the full expression that holds the new, so every
-// recipient sees the component as a TFoo. A component made without new (a local or a member
-// object) is announced from TComponent's constructor, while only its TComponent part exists.
+// `new TFoo(Owner)` is owned by Owner at once: the insertion notice (Notification opInsert to the
+// owner and on through its components) goes out from TComponent's constructor, while only the
+// TComponent part of the new component exists.
 class TComponent : public TPersistent {
   VELMORA_CLASS(TComponent)
 public:
-  // What a new expression of a component carries until its end: the pending insertion notice.
-  // Made by the default argument of operator new; not meant for any other use.
-  class TNewComponent {
-  public:
-    TNewComponent();
-    TNewComponent(const TNewComponent&) = delete;
-    TNewComponent& operator=(const TNewComponent&) = delete;
-    // Sends the notice. An exception from it is passed on, unless another one is already
-    // leaving the expression (two at once would end the program): that one is passed on.
-    ~TNewComponent() noexcept(false);
-
-  private:
-    friend class TComponent;
-    void* FBlock = nullptr;
-    std::size_t FSize = 0;
-    TComponent* FComponent = nullptr; // set once its TComponent part is built
-    TComponent* FOwner = nullptr;
-    TNewComponent* FOuter = nullptr;
-    int FUncaught = 0;
-  };
-
-  static void* operator new(std::size_t Size, const TNewComponent& Pending = TNewComponent());
-  static void operator delete(void* Block) noexcept;
-  // A constructor that failed: the pending notice goes with the component.
-  static void operator delete(void* Block, const TNewComponent& Pending) noexcept;
-
-  // Owned by Owner at once, when given; see above for the insertion notice.
+  // Owned by Owner at once, when given, with the insertion notice.
   explicit TComponent(TComponent* Owner);
   // Never throws. A component destroyed without Free (delete, a std::unique_ptr's default
   // deleter, the end of its scope) still sends its removal notices and frees what it owns; one
@@ -70,7 +40,7 @@ public:
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
-  int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
+  int ComponentCount() const;
   // EListError "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%d)" for an index outside the list.
   TComponent* Components(int Index) const;
   int ComponentIndex() const; // position in the owner's list, -1 without owner
@@ -147,25 +117,9 @@ protected:
   bool FWantsInsertNotices = true;
 
 private:
-  // Where a notice loop over one of this component's lists stands; kept right when the list
-  // shrinks under it, so recipients may drop out or be freed while the loop runs.
-  struct TNoticeCursor {
-    const std::vector<TComponent*>* List;
-    std::size_t Next;
-    TNoticeCursor* Outer;
-  };
-
-  // What only an owner needs, made on its first component and kept while it lives, so a notice
-  // loop never sees it go.
-  struct TOwnedComponents {
-    std::vector<TComponent*> Components;
-    std::vector<TComponent*> InsertListeners; // those that may want insertion notices
-    // Dropped as a whole while DestroyComponents runs, rather than entry by entry; until it is
-    // back, names are looked up in Components.
-    TNameIndex NameIndex;
-    bool NameIndexDropped = false;
-    TNoticeCursor* Cursors = nullptr; // innermost running notice loop
-  };
+  // What only an owner needs (component.cpp), made on its first component and kept while it
+  // lives, so a notice loop never sees it go.
+  struct TOwnedComponents;
 
   // Attaching and detaching without notices.
   void Insert(TComponent* Component);

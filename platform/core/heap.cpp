@@ -1,12 +1,10 @@
 #include "platform/core/heap.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace velmora {
@@ -20,9 +18,6 @@ constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
 // Blocks from this size up are mapped on their own. glibc would raise its threshold to this
 // by itself as mapped blocks are freed, but not once the heap has been configured.
 constexpr std::size_t MmapThreshold = std::size_t{32} << 20;
-
-// The reserved region, once configured: [ReservedStart, ReservedEnd), in huge pages.
-std::uintptr_t ReservedStart = 0, ReservedEnd = 0;
 
 // Grows the heap by its reserve in one step and asks the system to back it with huge pages:
 // a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
@@ -73,10 +68,8 @@ void ReserveHugePageHeap() {
   const auto Start = (reinterpret_cast<std::uintptr_t>(Block) + HugePage - 1) & ~(HugePage - 1);
   const auto End = After & ~(HugePage - 1);
   std::free(Block);
-  if (End > Start && madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE) == 0) {
-    ReservedStart = Start;
-    ReservedEnd = End;
-  }
+  if (End > Start)
+    madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -88,38 +81,6 @@ void ConfigureHeap() {
   // the blocks freed just before it: a library is freed in the order it was built.
   mallopt(M_MXFAST, 0);
   ReserveHugePageHeap();
-}
-
-THeapPrefault::THeapPrefault(std::size_t Bytes) {
-#ifdef MADV_POPULATE_WRITE
-  if (ReservedEnd == 0 || Bytes == 0)
-    return;
-  // The heap's free top begins its keepcost below the break; from the huge page it lies in on.
-  const auto Break = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  const std::size_t FreeTop = mallinfo2().keepcost;
-  if (Break < FreeTop)
-    return;
-  const std::uintptr_t From = std::max((Break - FreeTop) & ~(HugePage - 1), ReservedStart);
-  const std::uintptr_t To = std::min({From + Bytes, ReservedEnd, Break & ~(HugePage - 1)});
-  if (To <= From)
-    return;
-  try {
-    FHelper = std::thread([this, From, To] {
-      for (std::uintptr_t Page = From; Page < To && !FStopping; Page += HugePage)
-        if (madvise(reinterpret_cast<void*>(Page), HugePage, MADV_POPULATE_WRITE) != 0)
-          return; // a system without it, or no memory to give: the load faults as before
-    });
-  } catch (const std::system_error&) {
-  }
-#else
-  (void)Bytes;
-#endif
-}
-
-THeapPrefault::~THeapPrefault() {
-  FStopping = true;
-  if (FHelper.joinable())
-    FHelper.join();
 }
 
 } // namespace velmora

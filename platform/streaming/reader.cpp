@@ -232,12 +232,12 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
   TBorrowed<TStreamValue> Value(FValue);
   // The record's paths start at its component.
   TScoped<std::size_t> PathBase(FPathBase, FPath.size());
-  TScoped<std::size_t> Ordinal(FEntryOrdinal, 0);
+  TScoped<std::size_t> NextDeclared(FNextDeclared, 0);
   // An entry's name is kept apart before its value is read, which moves on from the bytes the
   // view shows. A name all ASCII, as property names are, is its own UTF-8 and is only copied.
   char AsciiName[std::numeric_limits<std::uint8_t>::max()];
   TReadyEntry Ready;
-  for (;; ++FEntryOrdinal) {
+  for (;;) {
     if (FParser.TakeReadyEntry(Ready)) {
       ReadReadyEntry(Instance, *ObjectName, Ready, *Value);
       continue;
@@ -273,7 +273,7 @@ void TStreamReader::ReadReadyEntry(TComponent* Instance, const std::string& Obje
   // Most entries set a property of the component itself that takes a plain value: it is set
   // from the entry as it lies. A name with a path finds no property here.
   if (Entry.NameIsAscii) {
-    const TPropInfo* Prop = FindLastProperty(Instance, Entry.Name);
+    const TPropInfo* Prop = FindProperty(Instance, Entry.Name);
     if (Prop && Prop->IsWritable() && TakesPlainValue(Prop->PropType->Kind())) {
       GuardEntry(ObjectName, Entry.Name, [&] { SetPlainProperty(Instance, Prop, Entry.Value); });
       return;
@@ -288,17 +288,26 @@ void TStreamReader::ReadReadyEntry(TComponent* Instance, const std::string& Obje
     ReadEntry(Instance, ObjectName, Cp932ToUtf8(Entry.Name), Value);
 }
 
-const TPropInfo* TStreamReader::FindLastProperty(TObject* Object, std::string_view Name) {
+const TPropInfo* TStreamReader::FindProperty(TObject* Object, std::string_view Name) {
   const TClass Class = Object->ClassType();
-  if (FEntryOrdinal >= FGuesses.size())
+  if (Object != FCurrent)
     return Class->FindPropertyIgnoreCase(Name);
-  TPropertyGuess& Guess = FGuesses[FEntryOrdinal];
-  if (Guess.Class != Class || Guess.Name != Name) {
-    Guess.Class = Class;
-    Guess.Name.assign(Name);
-    Guess.Prop = Class->FindPropertyIgnoreCase(Name);
+  // The record's own entries: those declared after the property named last are tried first,
+  // then that one again (an entry's taker is asked before the entry is read).
+  const std::vector<const TPropInfo*>& Declared = Class->Properties();
+  for (std::size_t I = FNextDeclared; I < Declared.size(); ++I) {
+    if (Declared[I]->Name == Name) {
+      FNextDeclared = I + 1;
+      return Declared[I];
+    }
   }
-  return Guess.Prop;
+  if (FNextDeclared > 0 && FNextDeclared <= Declared.size() &&
+      Declared[FNextDeclared - 1]->Name == Name)
+    return Declared[FNextDeclared - 1];
+  const TPropInfo* Prop = Class->FindPropertyIgnoreCase(Name);
+  if (Prop)
+    FNextDeclared = static_cast<std::size_t>(Prop->NameIndex) + 1;
+  return Prop;
 }
 
 void TStreamReader::ReadStoredEntry(TObject* Instance, const std::string& ObjectName,
@@ -359,7 +368,7 @@ TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::str
       return TEntryTaker::None;
     Rest.remove_prefix(Dot + 1);
   }
-  if (FindLastProperty(Object, Rest))
+  if (FindProperty(Object, Rest))
     return TEntryTaker::Property;
   if (!Object->Is<TPersistent>())
     return TEntryTaker::None;
@@ -388,7 +397,7 @@ void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
       Rest.remove_prefix(Dot + 1);
     }
     const std::string_view Last = Rest;
-    if (const TPropInfo* Prop = FindLastProperty(Object, Last)) {
+    if (const TPropInfo* Prop = FindProperty(Object, Last)) {
       if (!Prop->IsWritable())
         throw EPropertyError(SReadOnlyProperty);
       SetProperty(Object, Prop, Value, TEntryPlace{ObjectPath(), ObjectName, PropPath});
@@ -542,8 +551,6 @@ void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
     InvalidValue();
   auto* Collection = static_cast<TCollection*>(Held);
   FUnreadTag.reset();
-  // The items' entries have places of their own.
-  TScoped<std::size_t> Ordinal(FEntryOrdinal, NoEntryOrdinal);
   auto Read = [&](const auto& Step) {
     try {
       return FromStream(Step);

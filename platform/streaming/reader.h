@@ -19,9 +19,7 @@
 #include "platform/streaming/references.h"
 #include "platform/streaming/streamvalue.h"
 
-#include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -142,9 +140,8 @@ private:
   void ReadCollection(TObject* Instance, const TPropInfo* Prop, const TStreamValue& Value,
                       const TEntryPlace& Place);
   bool ReadOwnValue(TObject* Instance, std::string_view Name, const TStreamValue& Value);
-  // The property Name of Object, the object an entry's path leads to: the one found last time
-  // for the entry at this place of a record of the same class, or looked up.
-  const TPropInfo* FindLastProperty(TObject* Object, std::string_view Name);
+  // The property Name of Object, the object an entry's path leads to.
+  const TPropInfo* FindProperty(TObject* Object, std::string_view Name);
   // What an entry of PropPath on Instance reaches, found without reading its value.
   TEntryTaker EntryTaker(TObject* Instance, std::string_view PropPath);
   const TStreamValue& NextUnreadValue(TValueCursor& Cursor);
@@ -185,21 +182,14 @@ private:
   TStreamValue FValue;
   std::string FObjectName;
   std::string FReferenceText;
-  // The records of one class store their properties in one order, so the entry at a place of
-  // a record most likely names the property it named in the record before.
-  struct TPropertyGuess {
-    const TClassInfo* Class = nullptr;
-    std::string Name; // as the entry names it
-    const TPropInfo* Prop = nullptr;
-  };
-  static constexpr std::size_t NoEntryOrdinal = std::numeric_limits<std::size_t>::max();
-  std::array<TPropertyGuess, 16> FGuesses;
+  // A record stores its component's properties in the order its class declares them, each under
+  // its declared name: the place among them after the property the record's last entry named.
+  std::size_t FNextDeclared = 0;
   struct TClassFound {
     std::string StoredName;
     const TClassInfo* Class = nullptr;
   };
   TClassFound FLastClass;
-  std::size_t FEntryOrdinal = NoEntryOrdinal; // the place of the entry being read in its record
 };
 
 } // namespace velmora

@@ -278,54 +278,11 @@ protected:
   TProbe* B;
 };
 
-TEST_F(NotificationTest, AnInsertionIsPassedOnThroughTheOwnedComponentsOnceItIsBuilt) {
+TEST_F(NotificationTest, AnInsertionIsPassedOnThroughTheOwnedComponents) {
   auto* N = new TProbe(Root, &Notices);
-  // N hears it too: the notice waits until N is a TProbe.
-  EXPECT_EQ(
-      Notices,
-      (std::vector<Notice>{
-          {Root, N, Insert}, {A, N, Insert}, {A1, N, Insert}, {B, N, Insert}, {N, N, Insert}}));
-}
-
-// Sets a value in its own constructor, after its TComponent part exists.
-class TLateProbe : public TProbe {
-  VELMORA_CLASS(TLateProbe)
-public:
-  explicit TLateProbe(TComponent* Owner) : TProbe(Owner) { Built = true; }
-  bool Built = false;
-};
-
-const TClassInfo& TLateProbe::StaticClassInfo() {
-  static const TClassInfo Info = TClassBuilder<TLateProbe, TProbe>("TLateProbe").Build();
-  return Info;
-}
-
-TEST_F(NotificationTest, TheInsertedComponentIsSeenFullyBuiltAndAlreadyOwned) {
-  std::vector<std::string> Seen;
-  Root->OnNotice = [&](TComponent* Subject, TOperation Operation) {
-    if (Operation != Insert)
-      return;
-    auto* Late = dynamic_cast<TLateProbe*>(Subject);
-    Seen.push_back(std::string(Subject->ClassName()) + (Late && Late->Built ? " built" : "") +
-                   (Subject->Owner() == Root ? " owned" : ""));
-  };
-  new TLateProbe(Root);
-  // Made by the class's factory, as the reader makes components.
-  TClass LateClass = &TLateProbe::StaticClassInfo();
-  LateClass->CreateComponent(Root);
-  EXPECT_EQ(Seen, (std::vector<std::string>{"TLateProbe built owned", "TLateProbe built owned"}));
-}
-
-TEST_F(NotificationTest, NoInsertionIsAnnouncedForAComponentGoneBeforeItsExpressionEnds) {
-  (new TProbe(Root, &Notices))->Free();
-  EXPECT_THROW(new TFailingComponent(Root, A), Exception);
-  for (const Notice& Each : Notices)
-    EXPECT_NE(Each.Operation, Insert);
-}
-
-TEST_F(NotificationTest, AComponentMadeWithoutNewIsAnnouncedAtOnce) {
-  TComponent Local(Root);
-  EXPECT_NE(std::find(Notices.begin(), Notices.end(), Notice{Root, &Local, Insert}), Notices.end());
+  EXPECT_EQ(Notices, (std::vector<Notice>{
+                         {Root, N, Insert}, {A, N, Insert}, {A1, N, Insert}, {B, N, Insert}}));
+  EXPECT_EQ(N->Owner(), Root);
 }
 
 TEST_F(NotificationTest, ComponentsThatDeclineInsertionsStillHearRemovals) {
