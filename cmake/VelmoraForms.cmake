@@ -1,8 +1,9 @@
 # velmora_add_forms(<target> <file.form>...): compiles each form file with velmora-formc into
-# X.form.cpp and X.form.h in the target's binary directory, which joins the target's include
-# path, and builds the source into the target. X.form.h declares
-# velmora::FormResource_<ClassName>(), the form's binary component stream; ClassName is the
-# form file's top class. A syntax error fails the build naming the file, line and column.
+# X.form.cpp and X.form.h in the target's binary directory, which joins the target's own include
+# path (privately: no other target includes a form's header), and builds the source into the
+# target. X.form.h declares velmora::FormResource_<ClassName>(), the form's binary component
+# stream; ClassName is the form file's top class. A syntax error fails the build naming the
+# file, line and column.
 function(velmora_add_forms target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
@@ -22,5 +23,5 @@ function(velmora_add_forms target)
       VERBATIM)
     target_sources(${target} PRIVATE ${source} ${header})
   endforeach()
-  target_include_directories(${target} PUBLIC ${out_dir})
+  target_include_directories(${target} PRIVATE ${out_dir})
 endfunction()
