@@ -3,6 +3,7 @@
 #include "ObjectExplorer.form.h"
 #include "explorer/PropertyListing.h"
 #include "platform/classes/registry.h"
+#include "platform/core/scope.h"
 #include "platform/ui/application.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/menus.h"
@@ -22,18 +23,6 @@ std::string NodeText(const TComponent* C) {
   Text += C->Name();
   return Text;
 }
-
-// Ends a batch update of the list whatever happens.
-class TItemsUpdate {
-public:
-  explicit TItemsUpdate(TItemStrings& Items) : FItems(Items) { FItems.BeginUpdate(); }
-  ~TItemsUpdate() { FItems.EndUpdate(); }
-  TItemsUpdate(const TItemsUpdate&) = delete;
-  TItemsUpdate& operator=(const TItemsUpdate&) = delete;
-
-private:
-  TItemStrings& FItems;
-};
 
 } // namespace
 
@@ -183,7 +172,8 @@ TComponent* TInspectForm::LiveComponent(const TTreeNode* Node) const {
 
 void TInspectForm::ShowProperties(TComponent* C) {
   TItemStrings& Lines = *ListBox1->Items();
-  TItemsUpdate Update(Lines);
+  Lines.BeginUpdate();
+  const TScopeExit Updated([&Lines] { Lines.EndUpdate(); });
   Lines.Clear();
   if (!C)
     return;

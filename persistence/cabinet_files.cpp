@@ -1,7 +1,6 @@
 #include "persistence/cabinet_files.h"
 
 #include "library/Velmora1.h"
-#include "persistence/paths.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
@@ -45,7 +44,7 @@ std::vector<std::string> ListCabinetFiles(const std::string& Directory) {
   std::error_code Error;
   fs::directory_iterator Entries(Directory, Error);
   if (Error)
-    throw EFOpenError(Format("ﾌｧｲﾙ %s は開けません", {Directory}));
+    throw EFOpenError(Format(SFOpenError, {Directory}));
   std::vector<std::string> Names;
   for (const fs::directory_entry& Entry : Entries) {
     std::string Name = Entry.path().filename().string();
@@ -63,7 +62,7 @@ std::vector<std::string> ListCabinetFiles(const std::string& Directory) {
 std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabinet) {
   std::string FileName = Cabinet.CabinetName() + CabinetExtension;
   if (!IsReadableCabinetName(Cabinet.CabinetName()))
-    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {PathInDirectory(Directory, FileName)}));
+    throw EFCreateError(Format(SFCreateError, {PathInDirectory(Directory, FileName)}));
   return FileName;
 }
 

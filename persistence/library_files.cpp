@@ -3,7 +3,6 @@
 #include "framework/ReaderWarnings.h"
 #include "library/Velmora1.h"
 #include "persistence/cabinet_files.h"
-#include "persistence/paths.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/heap.h"

@@ -2,9 +2,9 @@
 
 #include "library/Velmora1.h"
 #include "persistence/cabinet_files.h"
-#include "persistence/paths.h"
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"

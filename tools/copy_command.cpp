@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
+#include "platform/streaming/messages.h"
 #include "tools/check_command.h"
 
 #include <filesystem>
@@ -48,12 +49,12 @@ void WriteLibraryCopy(const TInspectedLibrary& Library, const std::string& Folde
 // or none at all.
 void PutInPlace(const std::string& Copy, const std::string& OutDirectory) {
   if (::rename(Copy.c_str(), OutDirectory.c_str()) != 0)
-    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {OutDirectory}));
+    throw EFCreateError(Format(SFCreateError, {OutDirectory}));
   try {
     if (!TFolder(fs::path(OutDirectory).parent_path().string()).Sync())
-      throw EWriteError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+      throw EWriteError(streaming_messages::SWriteError);
   } catch (const EFOpenError&) {
-    throw EWriteError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    throw EWriteError(streaming_messages::SWriteError);
   }
 }
 

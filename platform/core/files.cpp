@@ -16,8 +16,6 @@ namespace velmora {
 
 namespace {
 
-const char* const SFOpenError = "ﾌｧｲﾙ %s は開けません";
-const char* const SFCreateError = "ﾌｧｲﾙ %s を作成できません";
 const char* const SFolderInUse = "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です";
 
 // Random file-name characters; a name taken already is simply tried again.
@@ -47,6 +45,14 @@ std::string ExtractFilePath(std::string_view FileName) {
 std::string ExtractFileName(std::string_view FileName) {
   std::size_t Slash = FileName.rfind('/');
   return std::string(Slash == FileName.npos ? FileName : FileName.substr(Slash + 1));
+}
+
+std::string PathInDirectory(std::string_view Directory, std::string_view FileName) {
+  std::string Path(Directory);
+  if (!Path.empty() && Path.back() != '/')
+    Path += '/';
+  Path += FileName;
+  return Path;
 }
 
 std::string ExecutableDirectory() {

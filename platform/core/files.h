@@ -6,6 +6,10 @@
 
 namespace velmora {
 
+// The messages of a file that cannot be opened or made, for every layer that opens or makes one.
+inline constexpr const char* SFOpenError = "ﾌｧｲﾙ %s は開けません";
+inline constexpr const char* SFCreateError = "ﾌｧｲﾙ %s を作成できません";
+
 // True for an existing file that is not a directory.
 bool FileExists(const std::string& FileName);
 
@@ -13,6 +17,9 @@ bool FileExists(const std::string& FileName);
 std::string ExtractFilePath(std::string_view FileName);
 // The part after the last "/".
 std::string ExtractFileName(std::string_view FileName);
+
+// Directory joined with a file name ("/" inserted when Directory does not end with one).
+std::string PathInDirectory(std::string_view Directory, std::string_view FileName);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDirectory();

@@ -1,6 +1,7 @@
 #include "platform/streaming/datafile.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/bytestream.h"
