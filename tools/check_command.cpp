@@ -128,7 +128,7 @@ std::vector<TUnsavableCabinet> UnsavableCabinets(const TLibraryFiles& Files,
     if (!Cabinet)
       continue;
     try {
-      CabinetFileName(Files.PathOf(""), *Cabinet);
+      CheckCabinetFileName(Files.PathOf(""), *Cabinet);
     } catch (const Exception& Error) {
       Unsavable.push_back({Cabinet->Name(), Error.Message()});
       continue;

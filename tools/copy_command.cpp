@@ -36,13 +36,13 @@ bool IsFreeTarget(const std::string& Path) {
 // folder Folder; the folder is held meanwhile, as the program holds its own.
 void WriteLibraryCopy(const TInspectedLibrary& Library, const std::string& Folder) {
   TLibraryFiles Target(Folder);
-  Target.HoldFolder();
+  const TFolder& Held = Target.HoldFolder();
   Target.SaveStackRoom();
   Target.SaveVisitorList();
   Target.SaveLendInfoList();
   const std::string RootFile = Library.Files().PathOf(RootFileName);
   if (FileExists(RootFile))
-    WriteFileBytes(Target.PathOf(RootFileName), ReadFileBytes(RootFile));
+    WriteFileBytes(Held, RootFileName, ReadFileBytes(RootFile));
 }
 
 // Puts the finished copy in place of the missing or empty OutDirectory: a whole library there

@@ -130,6 +130,17 @@ std::string CreateFolderBeside(const std::string& Path) {
   throw EFCreateError(Format(SFCreateError, {Path}));
 }
 
+bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::string& B) {
+  struct stat First, Second;
+  return ::fstatat(Folder.Descriptor(), A.c_str(), &First, 0) == 0 &&
+         ::fstatat(Folder.Descriptor(), B.c_str(), &Second, 0) == 0 &&
+         First.st_dev == Second.st_dev && First.st_ino == Second.st_ino;
+}
+
+bool RemoveFromFolder(const TFolder& Folder, const std::string& Name) {
+  return ::unlinkat(Folder.Descriptor(), Name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
 std::vector<std::string> FolderEntries(const TFolder& Folder) {
   std::vector<std::string> Names;
   int Descriptor = ::openat(Folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -70,6 +70,13 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
 // Path when it cannot be made.
 std::string CreateFolderBeside(const std::string& Path);
 
+// Whether the entries A and B of Folder are one file (on a file system that ignores case two
+// names can be); false when either cannot be looked at.
+bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::string& B);
+
+// Removes the entry Name (no folder) from Folder; false when it is still there.
+bool RemoveFromFolder(const TFolder& Folder, const std::string& Name);
+
 // The names of the entries of Folder, "." and ".." left out.
 std::vector<std::string> FolderEntries(const TFolder& Folder);
 
