@@ -2,8 +2,8 @@
 
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
-#include "persistence/paths.h"
 #include "platform/core/convert.h"
+#include "platform/core/files.h"
 #include "platform/streaming/datafile.h"
 
 #include <array>

@@ -2,8 +2,9 @@
 
 #include "ObjectExplorer.form.h"
 #include "explorer/PropertyListing.h"
-#include "library/Velmora1.h"
 #include "platform/classes/registry.h"
+#include "platform/classes/typinfo.h"
+#include "platform/core/scope.h"
 #include "platform/ui/application.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/menus.h"
@@ -24,28 +25,17 @@ std::string NodeText(const TComponent* C) {
   return Text;
 }
 
-// Ends a batch update of the list whatever happens.
-class TItemsUpdate {
-public:
-  explicit TItemsUpdate(TItemStrings& Items) : FItems(Items) { FItems.BeginUpdate(); }
-  ~TItemsUpdate() { FItems.EndUpdate(); }
-  TItemsUpdate(const TItemsUpdate&) = delete;
-  TItemsUpdate& operator=(const TItemsUpdate&) = delete;
-
-private:
-  TItemStrings& FItems;
-};
-
-// One of the three lists a library root works through: every window and every save reaches the
-// stack room, the visitor list and the lending list through the root, so none may go while the
-// root stays. The lists a root no longer refers to (those its constructor made before its file
-// was read) are no such list.
-bool IsListOfALibraryRoot(const TComponent* C) {
-  const TComponent* Owner = C->Owner();
-  if (!Owner || !Owner->Is<TVelmora>())
+// A component the root holds by a published reference of its own, as a library root holds its
+// stack room, visitor list and lending list: everything reaches it through the root, so it may
+// not go while the root stays. A component the root owns but no longer refers to (the lists a
+// library root's constructor made before its file was read) is no such component.
+bool IsHeldByTheRoot(const TComponent* C, TComponent* Root) {
+  if (!Root || C->Owner() != Root)
     return false;
-  const auto* Root = static_cast<const TVelmora*>(Owner);
-  return C == Root->StackRoom() || C == Root->VisitorList() || C == Root->LendInfoList();
+  for (const TPropInfo* Prop : GetPropInfos(Root->ClassType()))
+    if (Prop->PropType->Kind() == TTypeKind::tkClass && GetObjectProp(Root, Prop) == C)
+      return true;
+  return false;
 }
 
 } // namespace
@@ -196,7 +186,8 @@ TComponent* TInspectForm::LiveComponent(const TTreeNode* Node) const {
 
 void TInspectForm::ShowProperties(TComponent* C) {
   TItemStrings& Lines = *ListBox1->Items();
-  TItemsUpdate Update(Lines);
+  Lines.BeginUpdate();
+  const TScopeExit Updated([&Lines] { Lines.EndUpdate(); });
   Lines.Clear();
   if (!C)
     return;
@@ -243,7 +234,7 @@ void TInspectForm::DeleteClick(TObject*) {
 }
 
 bool TInspectForm::IsProtected(const TComponent* C) const {
-  if (C == FRoot || C->Owner() == this || IsListOfALibraryRoot(C))
+  if (C == FRoot || C->Owner() == this || IsHeldByTheRoot(C, FRoot))
     return true;
   // The window itself, or a component that owns it and would take it along.
   for (const TComponent* Holder = this; Holder; Holder = Holder->Owner())

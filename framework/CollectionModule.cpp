@@ -3,6 +3,7 @@
 #include "framework/ModuleLookup.h"
 #include "framework/ReferenceGuard.h"
 #include "platform/classes/registry.h"
+#include "platform/core/scope.h"
 #include "platform/streaming/fixups.h"
 
 #include <utility>
@@ -122,11 +123,7 @@ bool TCollectionModule::AcceptsChildClass(TClass Class) const {
 }
 
 void TCollectionModule::ReadState(TReader& Reader) {
-  struct TRestore {
-    TClass& Field;
-    TClass Previous;
-    ~TRestore() { Field = Previous; }
-  } Restore{FItemClassBeforeRead, FItemClassBeforeRead};
+  const TRestore<TClass> Restore(FItemClassBeforeRead);
   if (!FItemClassBeforeRead)
     FItemClassBeforeRead = FItemClass;
   TDataComponent::ReadState(Reader);

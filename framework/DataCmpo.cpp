@@ -5,6 +5,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/guid.h"
+#include "platform/core/scope.h"
 
 #include <optional>
 #include <utility>
@@ -134,11 +135,8 @@ void TDataComponent::Notification(TComponent* AComponent, TOperation Operation) 
 }
 
 void TDataComponent::ReadState(TReader& Reader) {
-  struct THandlerRestore {
-    TReader& Reader;
-    TReaderError Previous;
-    ~THandlerRestore() { Reader.SetOnError(std::move(Previous)); }
-  } Restore{Reader, Reader.OnError()};
+  const TScopeExit RestoreHandler(
+      [&Reader, Saved = Reader.OnError()]() mutable { Reader.SetOnError(std::move(Saved)); });
   Reader.SetOnError([this](TReader& R, const std::string& Message, bool& Handled) {
     ReaderError(R, Message, Handled);
   });

@@ -10,19 +10,6 @@ namespace {
 
 TReaderWarningScope* InnermostScope = nullptr;
 
-// The byte that an undecodable code page 932 byte became: U+DC80..U+DCFF, in UTF-8 ED B2 80 to
-// ED B3 BF. None when Text does not start with one.
-int UndecodableByteAt(std::string_view Text) {
-  if (Text.size() < 3 || static_cast<unsigned char>(Text[0]) != 0xED)
-    return -1;
-  const auto Second = static_cast<unsigned char>(Text[1]);
-  const auto Third = static_cast<unsigned char>(Text[2]);
-  if ((Second != 0xB2 && Second != 0xB3) || Third < 0x80 || Third > 0xBF)
-    return -1;
-  const int CodePoint = 0xD000 | ((Second & 0x3F) << 6) | (Third & 0x3F);
-  return CodePoint - 0xDC00;
-}
-
 } // namespace
 
 TReaderWarningScope::TReaderWarningScope(TReaderWarningSink Sink)
@@ -67,7 +54,7 @@ std::string ShownStoredText(std::string_view Text) {
   Shown.reserve(Text.size());
   std::size_t RunStart = 0;
   for (std::size_t I = 0; I < Text.size();) {
-    const int Byte = UndecodableByteAt(Text.substr(I));
+    const int Byte = EscapedByteAt(Text, I);
     if (Byte < 0) {
       ++I;
       continue;

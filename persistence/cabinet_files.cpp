@@ -1,7 +1,6 @@
 #include "persistence/cabinet_files.h"
 
 #include "library/Velmora1.h"
-#include "persistence/paths.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
@@ -53,7 +52,7 @@ std::vector<std::string> ListCabinetFiles(const std::string& Directory) {
   std::error_code Error;
   fs::directory_iterator Entries(Directory, Error);
   if (Error)
-    throw EFOpenError(Format("ﾌｧｲﾙ %s は開けません", {Directory}));
+    throw EFOpenError(Format(SFOpenError, {Directory}));
   std::vector<std::string> Names;
   for (const fs::directory_entry& Entry : Entries) {
     std::string Name = Entry.path().filename().string();
@@ -68,11 +67,14 @@ std::vector<std::string> ListCabinetFiles(const std::string& Directory) {
   return Names;
 }
 
-std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabinet) {
-  std::string FileName = Cabinet.CabinetName() + CabinetExtension;
+std::string CabinetFileName(const TCabinet& Cabinet) {
+  return Cabinet.CabinetName() + CabinetExtension;
+}
+
+void CheckCabinetFileName(const std::string& Directory, const TCabinet& Cabinet) {
   if (!IsReadableCabinetName(Cabinet.CabinetName()))
-    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {PathInDirectory(Directory, FileName)}));
-  return FileName;
+    throw EFCreateError(
+        Format(SFCreateError, {PathInDirectory(Directory, CabinetFileName(Cabinet))}));
 }
 
 void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
@@ -84,26 +86,21 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
   }
 }
 
-void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
+void WriteCabinetFiles(const TFolder& Folder, const TStackRoom& StackRoom,
                        const TCabinetFileSkip& Skip, std::vector<std::string>& Written) {
   CheckDistinctCabinetFiles(StackRoom);
-  const TFolder Folder(Directory);
   // A few files are on their way to the disk while the next ones are written; they are put in
   // place in cabinet order, so a failure still leaves the cabinets before it written and none
   // after it.
   constexpr std::size_t FilesUnderway = 8;
-  struct TUnderway {
-    TPendingDataFile File;
-    std::string FileName;
-  };
-  std::deque<TUnderway> Underway;
+  std::deque<TPendingDataFile> Underway;
   bool Committing = false;
   auto CommitOldest = [&] {
     Committing = true;
-    TUnderway Oldest = std::move(Underway.front());
+    TPendingDataFile Oldest = std::move(Underway.front());
     Underway.pop_front();
-    Oldest.File.Commit();
-    Written.push_back(std::move(Oldest.FileName));
+    Oldest.Commit();
+    Written.push_back(Oldest.Name());
     Committing = false;
   };
   try {
@@ -111,11 +108,10 @@ void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom
       TCabinet* Cabinet = CabinetAt(StackRoom, I);
       if (Skip && Skip(*Cabinet))
         continue;
-      std::string FileName = CabinetFileName(Directory, *Cabinet);
+      CheckCabinetFileName(Folder.Path(), *Cabinet);
       if (Underway.size() == FilesUnderway)
         CommitOldest();
-      Underway.push_back(
-          {TPendingDataFile(PathInDirectory(Directory, FileName), Cabinet), std::move(FileName)});
+      Underway.emplace_back(Folder, CabinetFileName(*Cabinet), Cabinet);
     }
     while (!Underway.empty())
       CommitOldest();

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class TCabinet;
+class TFolder;
 class TStackRoom;
 
 // The cabinet files in Directory, as the start-up reads them: ordinary files (not directories),
@@ -17,12 +18,14 @@ class TStackRoom;
 // case. File names only, without the directory.
 std::vector<std::string> ListCabinetFiles(const std::string& Directory);
 
-// The file name Cabinet is saved under: its CabinetName followed by ".CBT". A name whose file
-// the start-up would not read back, or that would land outside the directory (empty, beginning
-// with ".", holding "/", "\", a line break or another control character, longer than 255
-// bytes with ".CBT"), raises EFCreateError "ﾌｧｲﾙ %s を作成できません" naming the file in
-// Directory.
-std::string CabinetFileName(const std::string& Directory, const TCabinet& Cabinet);
+// The file name Cabinet is saved under: its CabinetName followed by ".CBT".
+std::string CabinetFileName(const TCabinet& Cabinet);
+
+// Raises EFCreateError "ﾌｧｲﾙ %s を作成できません" naming Cabinet's file in Directory when the
+// start-up would not read that file back or it would land outside the directory (a CabinetName
+// empty, beginning with ".", holding "/", "\", a line break or another control character, longer
+// than 255 bytes with ".CBT").
+void CheckCabinetFileName(const std::string& Directory, const TCabinet& Cabinet);
 
 // Raises Exception "書架の名称 %s が重複しているため保存できません" with the later name when two
 // cabinets of the stack room would be saved to file names that are equal ignoring case.
@@ -31,11 +34,11 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom);
 // Answers whether the save passes a cabinet over, asked before its file is named.
 using TCabinetFileSkip = std::function<bool(const TCabinet& Cabinet)>;
 
-// Writes every cabinet of the stack room to its file in Directory, in order, after checking
+// Writes every cabinet of the stack room to its file in Folder, in order, after checking
 // that no two share a file, passing over the cabinets that Skip (when given) answers true for;
 // stops at the first cabinet that cannot be written, the ones before it written. Written gets
 // the name of each file once it is in place, also when a later cabinet fails.
-void WriteCabinetFiles(const std::string& Directory, const TStackRoom& StackRoom,
+void WriteCabinetFiles(const TFolder& Folder, const TStackRoom& StackRoom,
                        const TCabinetFileSkip& Skip, std::vector<std::string>& Written);
 
 } // namespace velmora

@@ -3,7 +3,6 @@
 #include "framework/ReaderWarnings.h"
 #include "library/Velmora1.h"
 #include "persistence/cabinet_files.h"
-#include "persistence/paths.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/streaming/datafile.h"
@@ -36,14 +35,16 @@ std::string TLibraryFiles::PathOf(std::string_view FileName) const {
   return PathInDirectory(FDirectory, FileName);
 }
 
-void TLibraryFiles::HoldFolder() {
+const TFolder& TLibraryFiles::HoldFolder() {
   if (!FLock)
     FLock = std::make_unique<TFolderLock>(FDirectory);
+  return FLock->Folder();
 }
 
-void TLibraryFiles::HoldFolderForSave(const std::vector<std::string>& FileNames) {
-  HoldFolder();
-  RemoveStaleTemporaries(FLock->Folder(), FileNames);
+const TFolder& TLibraryFiles::HoldFolderForSave(const std::vector<std::string>& FileNames) {
+  const TFolder& Folder = HoldFolder();
+  RemoveStaleTemporaries(Folder, FileNames);
+  return Folder;
 }
 
 void TLibraryFiles::Load(TFreshStart FreshStart, const TCabinetFileLister& ListCabinets) {
@@ -118,7 +119,7 @@ void TLibraryFiles::ReadRootFile(TFreshStart FreshStart) {
     Root->SetName("Velmora1");
     Root->StackRoom()->SetName("StackRoom");
     if (FreshStart == TFreshStart::WriteRootFile)
-      WriteDataFile(Path, Root);
+      WriteDataFile(HoldFolder(), RootFileName, Root);
     return;
   }
   // A root file that names no list for a reference, or fails before naming it, leaves it
@@ -197,8 +198,8 @@ void TLibraryFiles::SaveStackRoom() {
   const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
   for (int I = 0; I < StackRoom.ComponentCount(); ++I)
     if (auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I)))
-      FileNames.push_back(Cabinet->CabinetName() + ".CBT");
-  HoldFolderForSave(FileNames);
+      FileNames.push_back(CabinetFileName(*Cabinet));
+  const TFolder& Folder = HoldFolderForSave(FileNames);
   std::vector<std::string> Written;
   std::vector<std::string> Refused;
   auto Skip = [&](const TCabinet& Cabinet) {
@@ -208,7 +209,7 @@ void TLibraryFiles::SaveStackRoom() {
       Refused.push_back(FPartlyReadCabinet.FileName);
       return true;
     }
-    const std::string FileName = Cabinet.CabinetName() + ".CBT";
+    const std::string FileName = CabinetFileName(Cabinet);
     const bool Unread = WasNotReadWhole(FileName) ||
                         (FCabinetFilesUnlisted && !FCabinetFilesKnown.contains(FileName) &&
                          IsAnythingAt(PathOf(FileName)));
@@ -217,7 +218,7 @@ void TLibraryFiles::SaveStackRoom() {
     return Unread;
   };
   try {
-    WriteCabinetFiles(FDirectory, *LibraryRoot->StackRoom(), Skip, Written);
+    WriteCabinetFiles(Folder, *LibraryRoot->StackRoom(), Skip, Written);
   } catch (...) {
     // What a failed save put in place is this run's too: a later save may have to remove it.
     FCabinetFilesKnown.insert(Written.begin(), Written.end());
@@ -225,7 +226,7 @@ void TLibraryFiles::SaveStackRoom() {
   }
   FCabinetFilesKnown.insert(Written.begin(), Written.end());
   if (Refused.empty()) {
-    RemoveFormerCabinetFiles(Written);
+    RemoveFormerCabinetFiles(Folder, Written);
     return;
   }
   // A cabinet passed over may be one renamed from a file read whole: its former file stays.
@@ -248,21 +249,19 @@ std::string TLibraryFiles::RefusalText(const std::string& FileName) const {
   return Format("ﾌｧｲﾙ %s は起動時に読み込めなかったため保存しません", {PathOf(FileName)});
 }
 
-void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Written) {
-  namespace fs = std::filesystem;
+void TLibraryFiles::RemoveFormerCabinetFiles(const TFolder& Folder,
+                                             const std::vector<std::string>& Written) {
   std::set<std::string> Current(Written.begin(), Written.end());
   // On a file system that ignores case a former name may be the very file just written.
   auto IsCurrentFile = [&](const std::string& FileName) {
-    std::error_code Error;
     return std::any_of(Current.begin(), Current.end(), [&](const std::string& Name) {
-      return fs::equivalent(PathOf(FileName), PathOf(Name), Error);
+      return IsSameFileInFolder(Folder, FileName, Name);
     });
   };
   for (auto It = FCabinetFilesKnown.begin(); It != FCabinetFilesKnown.end();) {
-    std::error_code Error;
     if (Current.contains(*It) || IsCurrentFile(*It))
       ++It;
-    else if (fs::remove(PathOf(*It), Error) || !Error)
+    else if (RemoveFromFolder(Folder, *It))
       It = FCabinetFilesKnown.erase(It);
     else
       ++It; // kept, so that the next save tries again
@@ -272,15 +271,15 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const std::vector<std::string>& Wri
 void TLibraryFiles::SaveVisitorList() {
   if (WasNotReadWhole(VisitorListFileName))
     throw ESaveRefused(RefusalText(VisitorListFileName));
-  HoldFolderForSave({VisitorListFileName});
-  WriteDataFile(PathOf(VisitorListFileName), LibraryRoot->VisitorList());
+  WriteDataFile(HoldFolderForSave({VisitorListFileName}), VisitorListFileName,
+                LibraryRoot->VisitorList());
 }
 
 void TLibraryFiles::SaveLendInfoList() {
   if (WasNotReadWhole(LendInfoListFileName))
     throw ESaveRefused(RefusalText(LendInfoListFileName));
-  HoldFolderForSave({LendInfoListFileName});
-  WriteDataFile(PathOf(LendInfoListFileName), LibraryRoot->LendInfoList());
+  WriteDataFile(HoldFolderForSave({LendInfoListFileName}), LendInfoListFileName,
+                LibraryRoot->LendInfoList());
 }
 
 } // namespace velmora

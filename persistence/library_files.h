@@ -65,8 +65,9 @@ public:
   // Takes the exclusive lock on the directory, kept while this object lives; another holder, in
   // this process or another, is refused with Exception "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です".
   // Every save holds the directory first (and is refused so while another holds it), then
-  // removes what interrupted saves of its files left behind.
-  void HoldFolder();
+  // removes what interrupted saves of its files left behind. Returns the folder held, which every
+  // write goes through.
+  const TFolder& HoldFolder();
   bool HoldsFolder() const { return FLock != nullptr; }
 
   // The start-up sequence: creates LibraryRoot (which must be none), reads the root file or on
@@ -125,8 +126,8 @@ private:
   void ReadListFile(const std::string& FileName, TCollectionModule* List, TDataFilesAhead& Ahead,
                     std::size_t Index);
   void Reading(const std::string& FileName) const;
-  void RemoveFormerCabinetFiles(const std::vector<std::string>& Written);
-  void HoldFolderForSave(const std::vector<std::string>& FileNames);
+  void RemoveFormerCabinetFiles(const TFolder& Folder, const std::vector<std::string>& Written);
+  const TFolder& HoldFolderForSave(const std::vector<std::string>& FileNames);
 
   std::string FDirectory;
   bool FFreshStartDone = false;

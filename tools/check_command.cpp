@@ -2,9 +2,9 @@
 
 #include "library/Velmora1.h"
 #include "persistence/cabinet_files.h"
-#include "persistence/paths.h"
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
@@ -91,7 +91,7 @@ std::vector<TUnsavableCabinet> UnsavableCabinets(const TLibraryFiles& Files,
     if (!Cabinet)
       continue;
     try {
-      CabinetFileName(Files.PathOf(""), *Cabinet);
+      CheckCabinetFileName(Files.PathOf(""), *Cabinet);
     } catch (const Exception& Error) {
       Unsavable.push_back({Cabinet->Name(), Error.Message()});
       continue;

@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
+#include "platform/streaming/messages.h"
 #include "tools/check_command.h"
 #include "tools/library_findings.h"
 
@@ -37,25 +38,25 @@ bool IsFreeTarget(const std::string& Path) {
 // folder Folder; the folder is held meanwhile, as the program holds its own.
 void WriteLibraryCopy(const TInspectedLibrary& Library, const std::string& Folder) {
   TLibraryFiles Target(Folder);
-  Target.HoldFolder();
+  const TFolder& Held = Target.HoldFolder();
   Target.SaveStackRoom();
   Target.SaveVisitorList();
   Target.SaveLendInfoList();
   const std::string RootFile = Library.Files().PathOf(RootFileName);
   if (FileExists(RootFile))
-    WriteFileBytes(Target.PathOf(RootFileName), ReadFileBytes(RootFile));
+    WriteFileBytes(Held, RootFileName, ReadFileBytes(RootFile));
 }
 
 // Puts the finished copy in place of the missing or empty OutDirectory: a whole library there
 // or none at all.
 void PutInPlace(const std::string& Copy, const std::string& OutDirectory) {
   if (::rename(Copy.c_str(), OutDirectory.c_str()) != 0)
-    throw EFCreateError(Format("ﾌｧｲﾙ %s を作成できません", {OutDirectory}));
+    throw EFCreateError(Format(SFCreateError, {OutDirectory}));
   try {
     if (!TFolder(fs::path(OutDirectory).parent_path().string()).Sync())
-      throw EWriteError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+      throw EWriteError(streaming_messages::SWriteError);
   } catch (const EFOpenError&) {
-    throw EWriteError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    throw EWriteError(streaming_messages::SWriteError);
   }
 }
 

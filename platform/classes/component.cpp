@@ -5,6 +5,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "platform/core/scope.h"
 #include "platform/core/text.h"
 
 #include <algorithm>
@@ -335,12 +336,7 @@ void TComponent::PassOn(TComponent* AComponent, TOperation Operation) {
   const bool Inserting = Operation == TOperation::opInsert;
   std::vector<TComponent*>& List = Inserting ? FOwned->InsertListeners : FOwned->Components;
   TNoticeCursor Cursor{&List, 0, FOwned->Cursors};
-  FOwned->Cursors = &Cursor;
-  struct TPop {
-    TOwnedComponents* Owned;
-    TNoticeCursor* Outer;
-    ~TPop() { Owned->Cursors = Outer; }
-  } Pop{FOwned.get(), Cursor.Outer};
+  const TRestore<TNoticeCursor*> Pushed(FOwned->Cursors, &Cursor);
   while (Cursor.Next < List.size()) {
     TComponent* Recipient = List[Cursor.Next];
     if (Inserting && !Recipient->FWantsInsertNotices) {

@@ -4,6 +4,7 @@
 #include "platform/classes/messages.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
+#include "platform/core/utf8.h"
 
 #include <bit>
 #include <stdexcept>
@@ -444,21 +445,7 @@ std::string Utf16ToUtf8(std::u16string_view Text) {
     const bool High = Code >= 0xD800 && Code <= 0xDBFF;
     if (High && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF)
       Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[++I] - 0xDC00);
-    if (Code < 0x80) {
-      Result += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-      Result += static_cast<char>(0xC0 | (Code >> 6));
-      Result += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-      Result += static_cast<char>(0xE0 | (Code >> 12));
-      Result += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-      Result += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-      Result += static_cast<char>(0xF0 | (Code >> 18));
-      Result += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-      Result += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-      Result += static_cast<char>(0x80 | (Code & 0x3F));
-    }
+    AppendUtf8(Result, Code);
   }
   return Result;
 }
@@ -468,34 +455,8 @@ std::u16string Utf8ToUtf16(std::string_view Text) {
   Result.reserve(Text.size());
   std::size_t I = 0;
   while (I < Text.size()) {
-    const auto Lead = static_cast<unsigned char>(Text[I]);
-    int Length = 0;
-    char32_t Code = 0;
-    if (Lead < 0x80) {
-      Length = 1;
-      Code = Lead;
-    } else if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-      Code = Lead & 0x1F;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      Code = Lead & 0x0F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      Code = Lead & 0x07;
-    } else {
-      throw EConvertError(SInvalidUtf8);
-    }
-    if (I + Length > Text.size())
-      throw EConvertError(SInvalidUtf8);
-    for (int K = 1; K < Length; ++K) {
-      const auto Next = static_cast<unsigned char>(Text[I + K]);
-      if ((Next & 0xC0) != 0x80)
-        throw EConvertError(SInvalidUtf8);
-      Code = (Code << 6) | (Next & 0x3F);
-    }
-    const char32_t Minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (Code < Minimum[Length] || Code > 0x10FFFF)
+    const auto [Code, Length] = ReadUtf8(Text, I);
+    if (Length == 0)
       throw EConvertError(SInvalidUtf8);
     if (Code >= 0x10000) {
       Result += static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10));

@@ -16,8 +16,6 @@ namespace velmora {
 
 namespace {
 
-const char* const SFOpenError = "ﾌｧｲﾙ %s は開けません";
-const char* const SFCreateError = "ﾌｧｲﾙ %s を作成できません";
 const char* const SFolderInUse = "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です";
 
 // Random file-name characters; a name taken already is simply tried again.
@@ -47,6 +45,14 @@ std::string ExtractFilePath(std::string_view FileName) {
 std::string ExtractFileName(std::string_view FileName) {
   std::size_t Slash = FileName.rfind('/');
   return std::string(Slash == FileName.npos ? FileName : FileName.substr(Slash + 1));
+}
+
+std::string PathInDirectory(std::string_view Directory, std::string_view FileName) {
+  std::string Path(Directory);
+  if (!Path.empty() && Path.back() != '/')
+    Path += '/';
+  Path += FileName;
+  return Path;
 }
 
 std::string ExecutableDirectory() {
@@ -122,6 +128,17 @@ std::string CreateFolderBeside(const std::string& Path) {
       break;
   }
   throw EFCreateError(Format(SFCreateError, {Path}));
+}
+
+bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::string& B) {
+  struct stat First, Second;
+  return ::fstatat(Folder.Descriptor(), A.c_str(), &First, 0) == 0 &&
+         ::fstatat(Folder.Descriptor(), B.c_str(), &Second, 0) == 0 &&
+         First.st_dev == Second.st_dev && First.st_ino == Second.st_ino;
+}
+
+bool RemoveFromFolder(const TFolder& Folder, const std::string& Name) {
+  return ::unlinkat(Folder.Descriptor(), Name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 std::vector<std::string> FolderEntries(const TFolder& Folder) {

@@ -6,6 +6,10 @@
 
 namespace velmora {
 
+// The messages of a file that cannot be opened or made, for every layer that opens or makes one.
+inline constexpr const char* SFOpenError = "ﾌｧｲﾙ %s は開けません";
+inline constexpr const char* SFCreateError = "ﾌｧｲﾙ %s を作成できません";
+
 // True for an existing file that is not a directory.
 bool FileExists(const std::string& FileName);
 
@@ -13,6 +17,9 @@ bool FileExists(const std::string& FileName);
 std::string ExtractFilePath(std::string_view FileName);
 // The part after the last "/".
 std::string ExtractFileName(std::string_view FileName);
+
+// Directory joined with a file name ("/" inserted when Directory does not end with one).
+std::string PathInDirectory(std::string_view Directory, std::string_view FileName);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDirectory();
@@ -62,6 +69,13 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
 // characters, with the permissions the umask allows; returns its path. EFCreateError naming
 // Path when it cannot be made.
 std::string CreateFolderBeside(const std::string& Path);
+
+// Whether the entries A and B of Folder are one file (on a file system that ignores case two
+// names can be); false when either cannot be looked at.
+bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::string& B);
+
+// Removes the entry Name (no folder) from Folder; false when it is still there.
+bool RemoveFromFolder(const TFolder& Folder, const std::string& Name);
 
 // The names of the entries of Folder, "." and ".." left out.
 std::vector<std::string> FolderEntries(const TFolder& Folder);

@@ -1,6 +1,7 @@
 #include "platform/core/text.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -96,69 +97,9 @@ private:
   iconv_t FHandle = reinterpret_cast<iconv_t>(-1);
 };
 
-std::size_t Utf8Length(char32_t CodePoint) {
-  return CodePoint < 0x80 ? 1 : CodePoint < 0x800 ? 2 : 3;
-}
-
-// Writes a code point of the BMP as UTF-8 (lone surrogates included, for the escapes).
-char* WriteUtf8(char* Dest, char32_t CodePoint) {
-  if (CodePoint < 0x80) {
-    *Dest++ = static_cast<char>(CodePoint);
-  } else if (CodePoint < 0x800) {
-    *Dest++ = static_cast<char>(0xC0 | (CodePoint >> 6));
-    *Dest++ = static_cast<char>(0x80 | (CodePoint & 0x3F));
-  } else {
-    *Dest++ = static_cast<char>(0xE0 | (CodePoint >> 12));
-    *Dest++ = static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
-    *Dest++ = static_cast<char>(0x80 | (CodePoint & 0x3F));
-  }
-  return Dest;
-}
-
-constexpr char32_t NoCodePoint = 0xFFFFFFFF;
-
-// The code point of the well-formed three-byte sequence at Text[At..], not overlong; none
-// otherwise.
-[[gnu::always_inline]] inline char32_t ThreeByteSequence(std::string_view Text, std::size_t At) {
-  const auto* Bytes = reinterpret_cast<const unsigned char*>(Text.data()) + At;
-  if (At + 2 >= Text.size() || (Bytes[0] & 0xF0) != 0xE0 || (Bytes[1] & 0xC0) != 0x80 ||
-      (Bytes[2] & 0xC0) != 0x80)
-    return NoCodePoint;
-  const char32_t CodePoint =
-      char32_t(Bytes[0] & 0x0F) << 12 | char32_t(Bytes[1] & 0x3F) << 6 | char32_t(Bytes[2] & 0x3F);
-  return CodePoint < 0x800 ? NoCodePoint : CodePoint;
-}
-
-// Reads the UTF-8 sequence at Text[At..] and moves At past it. Sequences of more than three
-// bytes stand for code points beyond the BMP, which code page 932 cannot hold, so they count as
-// malformed here (iconv would drop the language tags among them silently); surrogates are let
-// through for the caller to tell escapes from the rest.
-char32_t ReadUtf8(std::string_view Text, std::size_t& At) {
-  auto Continuation = [&](std::size_t Offset) -> int {
-    if (At + Offset >= Text.size())
-      return -1;
-    unsigned char Byte = Text[At + Offset];
-    return (Byte & 0xC0) == 0x80 ? Byte & 0x3F : -1;
-  };
-  unsigned char Lead = Text[At];
-  if (Lead < 0x80) {
-    ++At;
-    return Lead;
-  }
-  if (Lead >= 0xC2 && Lead <= 0xDF) {
-    int C1 = Continuation(1);
-    if (C1 < 0)
-      return NoCodePoint;
-    At += 2;
-    return (char32_t(Lead & 0x1F) << 6) | char32_t(C1);
-  }
-  if (Lead >= 0xE0 && Lead <= 0xEF) {
-    const char32_t CodePoint = ThreeByteSequence(Text, At);
-    if (CodePoint != NoCodePoint)
-      At += 3;
-    return CodePoint;
-  }
-  return NoCodePoint;
+// Code page 932 holds characters of the BMP only, surrogates aside.
+bool IsEncodableCodePoint(char32_t CodePoint) {
+  return CodePoint < 0x10000 && (CodePoint < FirstSurrogate || CodePoint > LastSurrogate);
 }
 
 // The code page 932 decoder of the C library, taken as tables: every byte from 0x80 alone and
@@ -201,9 +142,10 @@ private:
     std::optional<std::string_view> Utf8 = Decoder.Convert(Bytes, Buffer);
     if (!Utf8 || Utf8->empty())
       return 0;
-    std::size_t At = 0;
-    char32_t CodePoint = ReadUtf8(*Utf8, At);
-    return CodePoint != NoCodePoint && At == Utf8->size() ? static_cast<char16_t>(CodePoint) : 0;
+    const TUtf8Char Char = ReadUtf8(*Utf8, 0);
+    return Char.Length == Utf8->size() && Char.CodePoint < 0x10000
+               ? static_cast<char16_t>(Char.CodePoint)
+               : 0;
   }
 
   // Indexed by the first byte less 0x80; 0 where the bytes are no character.
@@ -243,7 +185,7 @@ private:
   static constexpr std::uint16_t NotAsked = 0xFFFF, Unencodable = 0xFFFE;
 
   std::uint16_t Ask(char32_t CodePoint) {
-    char Utf8[3];
+    char Utf8[4];
     std::string_view In(Utf8, WriteUtf8(Utf8, CodePoint) - Utf8);
     char Buffer[2];
     std::optional<std::string_view> Out = FEncoder.Convert(In, Buffer);
@@ -308,24 +250,15 @@ EncodeTable& Encoding() {
   std::memcpy(Buffer.data(), Utf8.data(), AsciiPrefix);
   char* Dest = Buffer.data() + AsciiPrefix;
   for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
-    // Nearly every Japanese character is a three-byte sequence outside the surrogates, which
-    // code page 932 holds: encoded here without the general reader's other cases.
-    const char32_t Three = ThreeByteSequence(Utf8, At);
-    if (Three != NoCodePoint && (Three < FirstSurrogate || Three > LastSurrogate)) {
-      if (char* Next = Table.Encode(Three, Dest)) {
-        Dest = Next;
-        At += 3;
-        continue;
-      }
-    }
-    char32_t CodePoint = ReadUtf8(Utf8, At);
+    const auto [CodePoint, Length] = ReadUtf8(Utf8, At);
+    if (Length == 0)
+      RaiseUnencodable(Utf8);
+    At += Length;
     if (CodePoint < 0x80) // ASCII is itself in code page 932, as the fast path takes it
       *Dest++ = static_cast<char>(CodePoint);
     else if (CodePoint >= FirstEscape && CodePoint <= LastEscape)
       *Dest++ = static_cast<char>(CodePoint - EscapeBase);
-    else if (CodePoint == NoCodePoint ||
-             (CodePoint >= FirstSurrogate && CodePoint <= LastSurrogate) ||
-             !(Dest = Table.Encode(CodePoint, Dest)))
+    else if (!IsEncodableCodePoint(CodePoint) || !(Dest = Table.Encode(CodePoint, Dest)))
       RaiseUnencodable(Utf8);
   }
   return std::string_view(Buffer.data(), static_cast<std::size_t>(Dest - Buffer.data()));
@@ -352,6 +285,13 @@ void AppendCp932AsUtf8(std::string_view Cp932, std::string& Out) {
     Out.append(Cp932);
   else
     DecodeAfterAscii(Cp932, AsciiPrefix, Out);
+}
+
+int EscapedByteAt(std::string_view Text, std::size_t At) {
+  const auto [CodePoint, Length] = ReadUtf8(Text, At);
+  return Length && CodePoint >= FirstEscape && CodePoint <= LastEscape
+             ? static_cast<int>(CodePoint - EscapeBase)
+             : -1;
 }
 
 std::string Utf8ToCp932(std::string_view Utf8) {
@@ -381,12 +321,11 @@ std::string Cp932ReadBackForm(std::string_view Utf8) {
   Result.reserve(Utf8.size());
   for (std::size_t At = AsciiPrefix; At < Utf8.size();) {
     const std::size_t Start = At;
-    const char32_t CodePoint = ReadUtf8(Utf8, At);
+    const auto [CodePoint, Length] = ReadUtf8(Utf8, At);
+    At += Length ? Length : 1; // a malformed byte stays, for the write to refuse
     char Bytes[2];
     const char* BytesEnd = nullptr;
-    if (CodePoint == NoCodePoint)
-      At = Start + 1; // a malformed byte stays, for the write to refuse
-    else if (CodePoint >= 0x80 && (CodePoint < FirstSurrogate || CodePoint > LastSurrogate))
+    if (Length && CodePoint >= 0x80 && IsEncodableCodePoint(CodePoint))
       BytesEnd = Encoder.Encode(CodePoint, Bytes);
     if (!BytesEnd) {
       // ASCII, the escapes and what code page 932 cannot hold are their own read-back form.
@@ -395,8 +334,7 @@ std::string Cp932ReadBackForm(std::string_view Utf8) {
     }
     const std::string_view Encoded(Bytes, static_cast<std::size_t>(BytesEnd - Bytes));
     std::size_t DecodedAt = 0;
-    char Decoded[3];
-    Result.append(Decoded, WriteUtf8(Decoded, Decoder.Next(Encoded, DecodedAt)));
+    AppendUtf8(Result, Decoder.Next(Encoded, DecodedAt));
   }
   return Result;
 }
@@ -554,12 +492,12 @@ std::string Printable(std::string_view Text) {
       AppendHex(Out, Byte);
     } else if (Byte == '\\') {
       Out += "\\\\";
-    } else if (Byte == 0xC2 && I + 1 < Text.size() &&
-               static_cast<unsigned char>(Text[I + 1]) >= 0x80 &&
-               static_cast<unsigned char>(Text[I + 1]) <= 0x9F) {
-      // U+0080 to U+009F, the C1 controls, in UTF-8.
+    } else if (const TUtf8Char Char = ReadUtf8(Text, I);
+               Char.CodePoint >= 0x80 && Char.CodePoint <= 0x9F) {
+      // U+0080 to U+009F, the C1 controls.
       Out += "\\u00";
-      AppendHex(Out, static_cast<unsigned char>(Text[++I]));
+      AppendHex(Out, static_cast<unsigned char>(Char.CodePoint));
+      I += Char.Length - 1;
     } else {
       Out += Text[I];
     }

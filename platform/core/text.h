@@ -13,6 +13,8 @@ namespace velmora {
 std::string Cp932ToUtf8(std::string_view Cp932);
 // The same appended to Out.
 void AppendCp932AsUtf8(std::string_view Cp932, std::string& Out);
+// The byte that the escape code point at Text[At] stands for; -1 when no escape starts there.
+int EscapedByteAt(std::string_view Text, std::size_t At = 0);
 
 // Whether every byte of Text is ASCII, which both encodings hold alike.
 bool IsAscii(std::string_view Text);

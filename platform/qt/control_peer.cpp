@@ -96,7 +96,7 @@ void TQtControlPeer::AdoptChild(TQtControlPeer& Child) {
 }
 
 void TQtControlPeer::ShowAll() {
-  TSyncScope Sync(*this);
+  const auto Sync = Synchronizing();
   ShowFont();
   ShowBounds();
   FWidget->setEnabled(FControl->Enabled());
@@ -115,7 +115,7 @@ void TQtControlPeer::ShowAll() {
 void TQtControlPeer::Changed(const TPeerNotice& Notice) {
   if (!FControl)
     return;
-  TSyncScope Sync(*this);
+  const auto Sync = Synchronizing();
   switch (Notice.What) {
   case TPeerChange::Bounds:
     ShowBounds();
@@ -204,7 +204,7 @@ void TQtControlPeer::Adopt(TQtControlPeer& Child) {
   if (Child.Widget()->parentWidget() == ChildArea())
     return;
   AdoptChild(Child);
-  TSyncScope Sync(Child);
+  const auto Sync = Child.Synchronizing();
   Child.ShowBounds();
   Child.ShowVisible();
 }

@@ -4,6 +4,7 @@
 // The control holds the state; the peer shows it and hands the user's input back through the
 // control's own operations, so every event goes through the one dispatcher.
 
+#include "platform/core/scope.h"
 #include "platform/ui/control.h"
 
 #include <QObject>
@@ -51,16 +52,8 @@ protected:
   // are not the user's input.
   bool Syncing() const { return FSyncing > 0; }
 
-  class TSyncScope {
-  public:
-    explicit TSyncScope(TQtControlPeer& Peer) : FPeer(Peer) { ++FPeer.FSyncing; }
-    ~TSyncScope() { --FPeer.FSyncing; }
-    TSyncScope(const TSyncScope&) = delete;
-    TSyncScope& operator=(const TSyncScope&) = delete;
-
-  private:
-    TQtControlPeer& FPeer;
-  };
+  // Counts the peer as syncing while the result lives.
+  [[nodiscard]] TRestore<int> Synchronizing() { return TRestore<int>(FSyncing, FSyncing + 1); }
 
 private:
   void ShowFont();

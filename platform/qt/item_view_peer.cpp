@@ -16,7 +16,7 @@ void TItemViewPeer::ListenToChoices() {
                      if (!Control() || Syncing())
                        return;
                      if (!FGauge.HandlingUserInput()) {
-                       TSyncScope Sync(*this);
+                       const auto Sync = Synchronizing();
                        ShowChoice();
                        return;
                      }

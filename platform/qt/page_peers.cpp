@@ -28,7 +28,7 @@ public:
     {
       // Moving a page's widget takes it out of the tabs and moves Qt's current tab; the user
       // chose no page.
-      TSyncScope Sync(*this);
+      const auto Sync = Synchronizing();
       TQtControlPeer::AdoptChild(Child);
     }
     ShowPages();
@@ -38,7 +38,7 @@ public:
   void ShowPages() {
     if (!Control())
       return;
-    TSyncScope Sync(*this);
+    const auto Sync = Synchronizing();
     auto& Pages = static_cast<TPageControl&>(*Control());
     while (FTabs.count() > 0)
       FTabs.removeTab(0);

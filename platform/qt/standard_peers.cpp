@@ -212,7 +212,7 @@ public:
       UserInput([&] { this->Control()->Click(); });
       // Qt toggled the button on its own; the control says what it is.
       if (auto* Radio = static_cast<TRadioButton*>(this->Control())) {
-        TSyncScope Sync(*this);
+        const auto Sync = Synchronizing();
         FButton.setChecked(Radio->Checked());
       }
     });

@@ -85,7 +85,7 @@ public:
                          return;
                        if (!FView.HandlingUserInput()) {
                          // Qt moved it on its own: the control's choice stands.
-                         TSyncScope Sync(*this);
+                         const auto Sync = Synchronizing();
                          ShowSelected();
                          return;
                        }

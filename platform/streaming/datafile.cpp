@@ -1,6 +1,7 @@
 #include "platform/streaming/datafile.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/bytestream.h"
@@ -122,18 +123,26 @@ TStoredRoot ReadStoredRootFrom(TByteSource& Source) {
 
 } // namespace
 
-void WriteDataFile(const std::string& FileName, TComponent* Root) {
-  TPendingDataFile File(FileName, Root);
+void WriteDataFile(const TFolder& Folder, const std::string& Name, TComponent* Root) {
+  TPendingDataFile File(Folder, Name, Root);
   File.Commit();
-  if (!File.Folder().Sync())
+  if (!Folder.Sync())
+    throw EWriteError(SWriteError);
+}
+
+void WriteDataFile(const std::string& FileName, TComponent* Root) {
+  WriteDataFile(FolderOf(FileName), ExtractFileName(FileName), Root);
+}
+
+void WriteFileBytes(const TFolder& Folder, const std::string& Name, std::string_view Bytes) {
+  TPendingDataFile File(Folder, Name, Bytes);
+  File.Commit();
+  if (!Folder.Sync())
     throw EWriteError(SWriteError);
 }
 
 void WriteFileBytes(const std::string& FileName, std::string_view Bytes) {
-  TPendingDataFile File(FileName, Bytes);
-  File.Commit();
-  if (!File.Folder().Sync())
-    throw EWriteError(SWriteError);
+  WriteFileBytes(FolderOf(FileName), ExtractFileName(FileName), Bytes);
 }
 
 // "._", the 16 hexadecimal digits of the name's hash, ".tmp-": short whatever the name's length,
@@ -168,23 +177,25 @@ void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string
   }
 }
 
-TPendingDataFile::TPendingDataFile(const std::string& FileName, TComponent* Root)
-    : FFileName(FileName), FFolder(FolderOf(FileName)) {
+TPendingDataFile::TPendingDataFile(const TFolder& Folder, std::string Name, TComponent* Root)
+    : FFolder(&Folder), FName(std::move(Name)), FFileName(PathInDirectory(Folder.Path(), FName)) {
   WriteTemporary([Root](TFileSink& Sink) {
     TStreamWriter Writer(Sink);
     Writer.WriteResource(Root);
   });
 }
 
-TPendingDataFile::TPendingDataFile(const std::string& FileName, std::string_view Bytes)
-    : FFileName(FileName), FFolder(FolderOf(FileName)) {
+TPendingDataFile::TPendingDataFile(const TFolder& Folder, std::string Name, std::string_view Bytes)
+    : FFolder(&Folder), FName(std::move(Name)), FFileName(PathInDirectory(Folder.Path(), FName)) {
   WriteTemporary([Bytes](TFileSink& Sink) { Sink.Write(Bytes.data(), Bytes.size()); });
 }
 
 template <class Write> void TPendingDataFile::WriteTemporary(const Write& WriteContent) {
-  const std::string Name = ExtractFileName(FFileName);
-  const TReplaced Replaced = InspectReplaced(FFolder, Name, FFileName);
-  FDescriptor = CreateExclusiveFile(FFolder, TemporaryPrefix(Name), FTempName, FFileName);
+  // A name that leads elsewhere would leave the folder held.
+  if (FName.empty() || FName.find('/') != std::string::npos)
+    throw EFCreateError(Format(SFCreateError, {FFileName}));
+  const TReplaced Replaced = InspectReplaced(*FFolder, FName, FFileName);
+  FDescriptor = CreateExclusiveFile(*FFolder, TemporaryPrefix(FName), FTempName, FFileName);
   try {
     TFileSink Sink(FDescriptor);
     WriteContent(Sink);
@@ -202,7 +213,7 @@ template <class Write> void TPendingDataFile::WriteTemporary(const Write& WriteC
 }
 
 TPendingDataFile::TPendingDataFile(TPendingDataFile&& Other) noexcept
-    : FFileName(std::move(Other.FFileName)), FFolder(std::move(Other.FFolder)),
+    : FFolder(Other.FFolder), FName(std::move(Other.FName)), FFileName(std::move(Other.FFileName)),
       FTempName(std::exchange(Other.FTempName, {})),
       FDescriptor(std::exchange(Other.FDescriptor, -1)), FDone(std::exchange(Other.FDone, true)),
       FFlushed(std::move(Other.FFlushed)) {}
@@ -220,9 +231,8 @@ void TPendingDataFile::Commit() {
     const int Descriptor = std::exchange(FDescriptor, -1);
     if (::close(Descriptor) != 0 || !Flushed)
       throw EWriteError(SWriteError);
-    const std::string Name = ExtractFileName(FFileName);
-    if (::renameat(FFolder.Descriptor(), FTempName.c_str(), FFolder.Descriptor(), Name.c_str()) !=
-        0)
+    if (::renameat(FFolder->Descriptor(), FTempName.c_str(), FFolder->Descriptor(),
+                   FName.c_str()) != 0)
       throw EFCreateError(Format(SFCreateError, {FFileName}));
     FTempName.clear();
   } catch (...) {
@@ -238,7 +248,7 @@ void TPendingDataFile::Discard() noexcept {
   if (FDescriptor >= 0)
     ::close(std::exchange(FDescriptor, -1));
   if (!FTempName.empty())
-    ::unlinkat(FFolder.Descriptor(), FTempName.c_str(), 0);
+    ::unlinkat(FFolder->Descriptor(), FTempName.c_str(), 0);
   FTempName.clear();
 }
 

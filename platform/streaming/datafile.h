@@ -13,28 +13,35 @@ namespace velmora {
 class TComponent;
 class TDecodedTexts;
 
-// Writes Root and everything below it (through GetChildren) to FileName: resource header, then
-// the component stream. The file is written to a new temporary file in the same folder (created
-// exclusively, under a short hidden name), flushed and renamed over FileName, then the folder is
-// flushed. A symbolic link at FileName is replaced, never followed; the new file keeps the
-// permission bits of the regular file it replaces (never setuid, setgid or sticky) or takes those
-// the umask allows. On any failure the temporary file is removed, the old file stays as it was
-// and the error is raised (EFCreateError "ﾌｧｲﾙ %s を作成できません", also for a read-only file,
-// EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree raised).
+// Writes Root and everything below it (through GetChildren) to the file Name (a name without
+// folder) in Folder: resource header, then the component stream. The file is written to a new
+// temporary file in that folder (created exclusively, under a short hidden name), flushed and
+// renamed over Name, then the folder is flushed; every step goes through Folder's descriptor, so
+// the file lands in the folder held whatever happens to its path meanwhile. A symbolic link at
+// Name is replaced, never followed; the new file keeps the permission bits of the regular file it
+// replaces (never setuid, setgid or sticky) or takes those the umask allows. On any failure the
+// temporary file is removed, the old file stays as it was and the error is raised (EFCreateError
+// "ﾌｧｲﾙ %s を作成できません" naming the file's path, also for a read-only file or a Name that
+// holds a "/", EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree
+// raised).
+void WriteDataFile(const TFolder& Folder, const std::string& Name, TComponent* Root);
+// The same for FileName, a path whose folder is opened for the write.
 void WriteDataFile(const std::string& FileName, TComponent* Root);
 // The same for bytes already made.
+void WriteFileBytes(const TFolder& Folder, const std::string& Name, std::string_view Bytes);
 void WriteFileBytes(const std::string& FileName, std::string_view Bytes);
 
 // WriteDataFile in two steps, so that several files can be on their way to the disk at once:
 // the constructor writes the temporary file and starts its disk write, Commit waits for the disk
-// and renames it over FileName; the folder is left to the caller to flush (TFolder::Sync).
-// Dropped before Commit, it removes the temporary file and leaves FileName as it was. The errors
-// are WriteDataFile's, each from the step that meets it; a failed Commit has removed the
-// temporary file, and a second Commit raises Exception "ﾌｧｲﾙ %s の書き込みは終わっています".
+// and renames it over Name; the folder is left to the caller to flush (TFolder::Sync), and must
+// outlive the pending file. Dropped before Commit, it removes the temporary file and leaves Name
+// as it was. The errors are WriteDataFile's, each from the step that meets it; a failed Commit
+// has removed the temporary file, and a second Commit raises Exception
+// "ﾌｧｲﾙ %s の書き込みは終わっています".
 class TPendingDataFile {
 public:
-  TPendingDataFile(const std::string& FileName, TComponent* Root);
-  TPendingDataFile(const std::string& FileName, std::string_view Bytes);
+  TPendingDataFile(const TFolder& Folder, std::string Name, TComponent* Root);
+  TPendingDataFile(const TFolder& Folder, std::string Name, std::string_view Bytes);
   ~TPendingDataFile();
   TPendingDataFile(TPendingDataFile&& Other) noexcept;
   TPendingDataFile& operator=(TPendingDataFile&&) = delete;
@@ -42,14 +49,16 @@ public:
   TPendingDataFile& operator=(const TPendingDataFile&) = delete;
 
   void Commit();
-  const TFolder& Folder() const { return FFolder; }
+  // The file's name in its folder.
+  const std::string& Name() const { return FName; }
 
 private:
   template <class Write> void WriteTemporary(const Write& WriteContent);
   void Discard() noexcept;
 
-  std::string FFileName;
-  TFolder FFolder;
+  const TFolder* FFolder;
+  std::string FName;     // in FFolder
+  std::string FFileName; // the path the errors name
   std::string FTempName; // in FFolder
   int FDescriptor = -1;
   bool FDone = false;

@@ -8,8 +8,6 @@ namespace velmora::streaming_messages {
 inline constexpr const char* SInvalidStreamFormat = "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ";
 inline constexpr const char* SReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
 inline constexpr const char* SWriteError = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
-inline constexpr const char* SFOpenError = "ﾌｧｲﾙ %s は開けません";
-inline constexpr const char* SFCreateError = "ﾌｧｲﾙ %s を作成できません";
 inline constexpr const char* SChildClassRefused = "ｸﾗｽ %s は %s に読み込めません";
 inline constexpr const char* SAncestorNotFound = "'%s' の継承元が存在しません";
 inline constexpr const char* SPropertyReadError = "%s.%s の読み込み中のｴﾗｰ: %s";

@@ -8,7 +8,9 @@
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "platform/core/scope.h"
 #include "platform/core/text.h"
+#include "platform/core/utf8.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/fixups.h"
 #include "platform/streaming/messages.h"
@@ -56,50 +58,6 @@ template <class Step> auto FromStream(const Step& Read) {
   }
 }
 
-// Sets a member for a scope and puts the old value back.
-template <class T> class TScoped {
-public:
-  TScoped(T& Member, T Value) : FMember(Member), FOld(std::move(Member)) {
-    FMember = std::move(Value);
-  }
-  ~TScoped() { FMember = std::move(FOld); }
-  TScoped(const TScoped&) = delete;
-  TScoped& operator=(const TScoped&) = delete;
-
-private:
-  T& FMember;
-  T FOld;
-};
-
-// Takes a member's storage for a scope and gives it back, so that its allocations serve record
-// after record while a record read inside another still gets storage of its own.
-template <class T> class TBorrowed {
-public:
-  explicit TBorrowed(T& Member) : FMember(Member), FValue(std::move(Member)) {}
-  ~TBorrowed() { FMember = std::move(FValue); }
-  TBorrowed(const TBorrowed&) = delete;
-  TBorrowed& operator=(const TBorrowed&) = delete;
-  T& operator*() { return FValue; }
-  T* operator->() { return &FValue; }
-
-private:
-  T& FMember;
-  T FValue;
-};
-
-// Takes a path back to its length when the steps taken below an object are done.
-class TPathMark {
-public:
-  explicit TPathMark(TObjectPath& Path) : FPath(Path), FSize(Path.size()) {}
-  ~TPathMark() { FPath.resize(FSize); }
-  TPathMark(const TPathMark&) = delete;
-  TPathMark& operator=(const TPathMark&) = delete;
-
-private:
-  TObjectPath& FPath;
-  std::size_t FSize;
-};
-
 // A component owned by Owner under that name; "Owner" not found there means Owner itself.
 TComponent* FindOwned(TComponent* Owner, std::string_view Name) {
   if (TComponent* Found = Owner->FindComponent(Name))
@@ -143,14 +101,10 @@ bool IsSubclass(TClass Class, const TClassInfo& Base) {
 
 // The one UTF-16 code unit that a wide character property holds.
 std::int64_t WideCharValue(const std::string& Utf8) {
-  auto Byte = [&](std::size_t I) { return static_cast<std::uint8_t>(Utf8[I]); };
-  if (Utf8.size() == 1 && Byte(0) < 0x80)
-    return Byte(0);
-  if (Utf8.size() == 2 && (Byte(0) & 0xE0) == 0xC0)
-    return (Byte(0) & 0x1F) << 6 | (Byte(1) & 0x3F);
-  if (Utf8.size() == 3 && (Byte(0) & 0xF0) == 0xE0)
-    return (Byte(0) & 0x0F) << 12 | (Byte(1) & 0x3F) << 6 | (Byte(2) & 0x3F);
-  InvalidValue();
+  const TUtf8Char Char = ReadUtf8(Utf8, 0);
+  if (Char.Length == 0 || Char.Length != Utf8.size() || Char.CodePoint >= 0x10000)
+    InvalidValue();
+  return Char.CodePoint;
 }
 
 } // namespace
@@ -217,7 +171,7 @@ void TStreamReader::ReadData(TComponent* Instance) {
   if (IsRoot)
     FRootHandler = OnError();
   {
-    TScoped<TComponent*> Current(FCurrent, Instance);
+    TRestore<TComponent*> Current(FCurrent, Instance);
     ReadProperties(Instance);
     ReadChildren(Instance);
   }
@@ -226,20 +180,26 @@ void TStreamReader::ReadData(TComponent* Instance) {
 }
 
 void TStreamReader::ReadProperties(TComponent* Instance) {
+  // The members' storage serves record after record; a record read inside this one takes
+  // storage of its own.
+  std::string ObjectName = std::move(FObjectName);
+  TStreamValue Value = std::move(FValue);
+  const TScopeExit GiveBack([&] {
+    FObjectName = std::move(ObjectName);
+    FValue = std::move(Value);
+  });
   // A copy: an entry may rename the component.
-  TBorrowed<std::string> ObjectName(FObjectName);
-  ObjectName->assign(StreamObjectName(Instance));
-  TBorrowed<TStreamValue> Value(FValue);
+  ObjectName.assign(StreamObjectName(Instance));
   // The record's paths start at its component.
-  TScoped<std::size_t> PathBase(FPathBase, FPath.size());
-  TScoped<std::size_t> NextDeclared(FNextDeclared, 0);
+  TRestore<std::size_t> PathBase(FPathBase, FPath.size());
+  TRestore<std::size_t> NextDeclared(FNextDeclared, 0);
   // An entry's name is kept apart before its value is read, which moves on from the bytes the
   // view shows. A name all ASCII, as property names are, is its own UTF-8 and is only copied.
   char AsciiName[std::numeric_limits<std::uint8_t>::max()];
   TReadyEntry Ready;
   for (;;) {
     if (FParser.TakeReadyEntry(Ready)) {
-      ReadReadyEntry(Instance, *ObjectName, Ready, *Value);
+      ReadReadyEntry(Instance, ObjectName, Ready, Value);
       continue;
     }
     const std::string_view Stored = FParser.ReadShortView();
@@ -247,9 +207,9 @@ void TStreamReader::ReadProperties(TComponent* Instance) {
       break;
     if (IsAscii(Stored)) {
       std::memcpy(AsciiName, Stored.data(), Stored.size());
-      ReadStoredEntry(Instance, *ObjectName, std::string_view(AsciiName, Stored.size()), *Value);
+      ReadStoredEntry(Instance, ObjectName, std::string_view(AsciiName, Stored.size()), Value);
     } else {
-      ReadStoredEntry(Instance, *ObjectName, Cp932ToUtf8(Stored), *Value);
+      ReadStoredEntry(Instance, ObjectName, Cp932ToUtf8(Stored), Value);
     }
   }
 }
@@ -339,7 +299,7 @@ void TStreamReader::ReadStoredEntry(TObject* Instance, const std::string& Object
           : TEntryTaker::Property;
   if ((Type == TValueType::vaList && Taker != TEntryTaker::None) ||
       (Type == TValueType::vaCollection && Taker == TEntryTaker::Property)) {
-    TScoped<std::optional<std::uint8_t>> Left(FUnreadTag, Tag);
+    TRestore<std::optional<std::uint8_t>> Left(FUnreadTag, Tag);
     ReadEntry(Instance, ObjectName, PropPath,
               Type == TValueType::vaList ? UnreadList : UnreadCollection);
     // What the entry's taker refused stays to be passed over.
@@ -373,14 +333,14 @@ TStreamReader::TEntryTaker TStreamReader::EntryTaker(TObject* Instance, std::str
   if (!Object->Is<TPersistent>())
     return TEntryTaker::None;
   TDefineRequest Request{Rest, nullptr};
-  TScoped<TDefineRequest*> Define(FDefine, &Request);
+  TRestore<TDefineRequest*> Define(FDefine, &Request);
   static_cast<TPersistent*>(Object)->DefineProperties(*this);
   return Request.Taken ? TEntryTaker::OwnValue : TEntryTaker::None;
 }
 
 void TStreamReader::ReadEntry(TObject* Instance, std::string_view ObjectName,
                               std::string_view PropPath, const TStreamValue& Value) {
-  const TPathMark Mark(FPath);
+  const TScopeExit BackToMark([this, Mark = FPath.size()] { FPath.resize(Mark); });
   GuardEntry(ObjectName, PropPath, [&] {
     TObject* Object = Instance;
     std::string_view Rest = PropPath;
@@ -572,7 +532,7 @@ void TStreamReader::ReadCollection(TObject* Instance, const TPropInfo* Prop,
     if (I == 0)
       Collection->Clear();
     TCollectionItem* Item = Collection->Add();
-    const TPathMark Mark(FPath);
+    const TScopeExit BackToMark([this, Mark = FPath.size()] { FPath.resize(Mark); });
     FPath.push_back({Prop->Name});
     FPath.push_back({{}, I});
     const std::string ItemName(StreamObjectName(Item));
@@ -591,7 +551,7 @@ bool TStreamReader::ReadOwnValue(TObject* Instance, std::string_view Name,
   if (!Instance->Is<TPersistent>())
     return false;
   TDefineRequest Request{Name, &Value};
-  TScoped<TDefineRequest*> Define(FDefine, &Request);
+  TRestore<TDefineRequest*> Define(FDefine, &Request);
   static_cast<TPersistent*>(Instance)->DefineProperties(*this);
   return Request.Taken;
 }
@@ -610,7 +570,7 @@ void TStreamReader::DefineProperty(std::string_view Name,
     Cursor.FirstTag = *FUnreadTag;
     FUnreadTag.reset();
   }
-  TScoped<TValueCursor*> Scoped(FCursor, &Cursor);
+  TRestore<TValueCursor*> Scoped(FCursor, &Cursor);
   try {
     ReadData(*this);
     if (Cursor.FirstTag)
@@ -855,11 +815,8 @@ void TStreamReader::ResolveLocalReferences() {
 
 void TStreamReader::ResolveGlobalReferences() {
   // Errors of references go to the handler that the root's content was read with.
-  struct THandlerScope {
-    TReader& Reader;
-    TReaderError Saved;
-    ~THandlerScope() { Reader.SetOnError(std::move(Saved)); }
-  } Scope{*this, OnError()};
+  const TScopeExit RestoreHandler(
+      [this, Saved = OnError()]() mutable { SetOnError(std::move(Saved)); });
   SetOnError(FRootHandler);
   ResolvePendingReferences([this](const TPendingReference& Reference) {
     TObject* Instance = ResolveSiteObject(Reference.Site);

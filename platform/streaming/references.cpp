@@ -3,6 +3,7 @@
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
+#include "platform/core/scope.h"
 #include "platform/core/text.h"
 #include "platform/streaming/fixups.h"
 #include "platform/streaming/text_arena.h"
@@ -297,14 +298,11 @@ void TPendingList::Forget(TComponent* Watched) {
 
 void TPendingList::Resolve(const std::function<bool(const TPendingReference&)>& Try) {
   FreeRetired();
-  struct TIterating {
-    TPendingList& List;
-    explicit TIterating(TPendingList& L) : List(L) { ++List.FIterating; }
-    ~TIterating() {
-      --List.FIterating;
-      List.Compact();
-    }
-  } Iterating(*this);
+  ++FIterating;
+  const TScopeExit Iterated([this] {
+    --FIterating;
+    Compact();
+  });
   // Entries added while the pass runs wait for the next one; adding keeps the entries in place.
   const std::size_t Count = FEntries.size();
   for (std::size_t I = 0; I < Count; ++I) {

@@ -1,5 +1,6 @@
 #include "platform/streaming/streamvalue.h"
 
+#include "platform/core/scope.h"
 #include "platform/core/text.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/decoded_texts.h"
@@ -44,10 +45,9 @@ void TStreamValue::Assign(const TPlainValue& Value) {
 
 EMalformedValue::EMalformedValue() : EReadError(SInvalidPropertyValue) {}
 
-TValueParser::TNesting::TNesting(TValueParser& Parser) : FParser(Parser) {
-  if (FParser.FDepth >= MaxNesting)
+TValueParser::TNesting::TNesting(TValueParser& Parser) : FDepth(Parser.FDepth, Parser.FDepth + 1) {
+  if (Parser.FDepth > MaxNesting)
     throw EReadError(SInvalidStreamFormat);
-  ++FParser.FDepth;
 }
 
 std::uint8_t TValueParser::ReadByte() {
@@ -118,15 +118,10 @@ void TValueParser::ReadValue(std::uint8_t Tag, TStreamValue& Value) {
   Value.Decoded.reset();
   std::size_t Elements = 0, ListValues = 0;
   // Whatever the value ends with, the old elements beyond the new ones go.
-  struct TTrim {
-    TStreamValue& Value;
-    const std::size_t& Elements;
-    const std::size_t& ListValues;
-    ~TTrim() {
-      Value.Elements.resize(std::min(Value.Elements.size(), Elements));
-      Value.List.resize(std::min(Value.List.size(), ListValues));
-    }
-  } Trim{Value, Elements, ListValues};
+  const TScopeExit Trim([&] {
+    Value.Elements.resize(std::min(Value.Elements.size(), Elements));
+    Value.List.resize(std::min(Value.List.size(), ListValues));
+  });
   switch (Value.Type) {
   case TValueType::vaNull:
   case TValueType::vaFalse:

@@ -6,6 +6,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/numbers.h"
+#include "platform/core/scope.h"
 
 #include <cstdint>
 #include <optional>
@@ -172,12 +173,9 @@ public:
   class TNesting {
   public:
     explicit TNesting(TValueParser& Parser);
-    ~TNesting() { --FParser.FDepth; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
 
   private:
-    TValueParser& FParser;
+    TRestore<int> FDepth;
   };
 
 private:

@@ -15,17 +15,6 @@ namespace velmora {
 
 namespace {
 
-// A code point of an undecodable byte (U+DC80..U+DCFF) starts at Text[At]; its byte or -1.
-int EscapedByte(std::string_view Text, std::size_t At) {
-  if (At + 2 >= Text.size() || static_cast<std::uint8_t>(Text[At]) != 0xED)
-    return -1;
-  auto Second = static_cast<std::uint8_t>(Text[At + 1]);
-  auto Third = static_cast<std::uint8_t>(Text[At + 2]);
-  if (Second != 0xB2 && Second != 0xB3)
-    return -1;
-  return 0x80 + ((Second & 1) << 6 | (Third & 0x3F));
-}
-
 // Whether Text, what the bytes decode to, encodes back to the very same bytes. A character that
 // code page 932 holds twice, or an undecodable lead byte that the next character's first byte
 // would complete, does not.
@@ -54,7 +43,7 @@ std::string QuotedText(std::string_view Cp932) {
   };
   for (std::size_t I = 0; I < Text.size(); ++I) {
     auto Byte = static_cast<std::uint8_t>(Text[I]);
-    const int Escaped = ByCharacter ? EscapedByte(Text, I) : (Byte >= 0x80 ? Byte : -1);
+    const int Escaped = ByCharacter ? EscapedByteAt(Text, I) : (Byte >= 0x80 ? Byte : -1);
     if (Escaped >= 0) {
       Quote(false);
       static const char Hex[] = "0123456789ABCDEF";

@@ -1,6 +1,8 @@
 #include "platform/streaming/textform_parser.h"
 
+#include "platform/core/scope.h"
 #include "platform/core/text.h"
+#include "platform/core/utf8.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/float_text.h"
 #include "platform/streaming/resource.h"
@@ -102,7 +104,7 @@ private:
     if (C == '\n') {
       ++FLine;
       FColumn = 1;
-    } else if ((static_cast<std::uint8_t>(C) & 0xC0) != 0x80) {
+    } else if (!IsUtf8Continuation(C)) {
       ++FColumn; // continuation bytes of UTF-8 belong to the character before
     }
   }
@@ -168,26 +170,18 @@ private:
     ShortString(Encoded(Utf8, Place), Place);
   }
 
-  // Counts one level of records and values for its lifetime; the binary reader refuses
+  // One level of records and values deeper while the result lives; the binary reader refuses
   // deeper streams, so the text does too.
-  class TNesting {
-  public:
-    explicit TNesting(TTextFormParser& Parser) : FParser(Parser) {
-      if (++FParser.FDepth > TValueParser::MaxNesting)
-        FParser.Fail("nested too deeply");
-    }
-    ~TNesting() { --FParser.FDepth; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
-
-  private:
-    TTextFormParser& FParser;
-  };
+  [[nodiscard]] TRestore<int> Nested() {
+    if (FDepth >= TValueParser::MaxNesting)
+      Fail("nested too deeply");
+    return TRestore<int>(FDepth, FDepth + 1);
+  }
 
   // "object Name: TClass [2]" or "inherited ..." with its entries, children and "end"; at the
   // keyword. Returns the class name.
   std::string Record() {
-    TNesting Nesting(*this);
+    const auto Nesting = Nested();
     const TPlace KeywordPlace = Here();
     const std::string_view Keyword = Word();
     if (Keyword != "object" && Keyword != "inherited")
@@ -452,7 +446,7 @@ private:
   }
 
   void List() {
-    TNesting Nesting(*this);
+    const auto Nesting = Nested();
     Advance(); // '('
     Tag(FSink, TValueType::vaList);
     for (SkipBlanks(); Peek() != ')'; SkipBlanks()) {
@@ -469,7 +463,7 @@ private:
   }
 
   void Collection() {
-    TNesting Nesting(*this);
+    const auto Nesting = Nested();
     Advance(); // '<'
     Tag(FSink, TValueType::vaCollection);
     for (SkipBlanks(); Peek() != '>'; SkipBlanks()) {

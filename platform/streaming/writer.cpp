@@ -5,7 +5,9 @@
 #include "platform/classes/typinfo.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "platform/core/scope.h"
 #include "platform/core/text.h"
+#include "platform/core/utf8.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/messages.h"
 #include "platform/streaming/references.h"
@@ -24,37 +26,6 @@ constexpr std::size_t MaxShortString = 255;
 
 std::uint8_t Tag(TValueType Type) {
   return static_cast<std::uint8_t>(Type);
-}
-
-// Restores a text member when a nested write is done.
-class TSaved {
-public:
-  TSaved(std::string_view& Member, std::string_view Value) : FMember(Member), FOld(Member) {
-    FMember = Value;
-  }
-  ~TSaved() { FMember = FOld; }
-  TSaved(const TSaved&) = delete;
-  TSaved& operator=(const TSaved&) = delete;
-
-private:
-  std::string_view& FMember;
-  std::string_view FOld;
-};
-
-// Encodes a code point as UTF-8.
-std::string CodePointToUtf8(std::uint32_t CodePoint) {
-  std::string Out;
-  if (CodePoint < 0x80) {
-    Out += static_cast<char>(CodePoint);
-  } else if (CodePoint < 0x800) {
-    Out += static_cast<char>(0xC0 | (CodePoint >> 6));
-    Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
-  } else {
-    Out += static_cast<char>(0xE0 | (CodePoint >> 12));
-    Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
-  }
-  return Out;
 }
 
 // A, B and C one after the other in Buffer, whose capacity is reused.
@@ -87,7 +58,7 @@ void TStreamWriter::WriteComponent(TComponent* Component) {
   WriteShortString(Utf8ToCp932(Component->ClassName(), FNameBytes));
   WriteShortString(Utf8ToCp932(Component->Name(), FNameBytes));
   {
-    TSaved Object(FObjectName, StreamObjectName(Component));
+    TRestore<std::string_view> Object(FObjectName, StreamObjectName(Component));
     WriteProperties(Component, {});
   }
   WriteValueType(Tag(TValueType::vaNull));
@@ -105,7 +76,7 @@ void TStreamWriter::WriteProperties(TObject* Instance, std::string_view Prefix) 
 void TStreamWriter::WriteOwnValues(TObject* Instance, std::string_view Prefix) {
   if (!Instance->Is<TPersistent>())
     return;
-  TSaved Define(FDefinePrefix, Prefix);
+  TRestore<std::string_view> Define(FDefinePrefix, Prefix);
   static_cast<TPersistent*>(Instance)->DefineProperties(*this);
 }
 
@@ -134,7 +105,7 @@ void TStreamWriter::WriteProperty(TObject* Instance, const TPropInfo* Prop,
     std::string Utf8;
     std::string_view Bytes(&Byte, 1);
     if (Type->Kind() == TTypeKind::tkWChar) {
-      Utf8 = CodePointToUtf8(static_cast<std::uint32_t>(Value));
+      AppendUtf8(Utf8, static_cast<char32_t>(Value));
       Bytes = Encode(Utf8, Path, FValueBytes);
     }
     WritePropName(Path);
@@ -235,7 +206,7 @@ void TStreamWriter::WriteCollection(TObject* Collection) {
     TCollectionItem* Item = Items->Items(I);
     WriteValueType(Tag(TValueType::vaList));
     {
-      TSaved Object(FObjectName, StreamObjectName(Item));
+      TRestore<std::string_view> Object(FObjectName, StreamObjectName(Item));
       WriteProperties(Item, {});
     }
     WriteValueType(Tag(TValueType::vaNull));

@@ -2,6 +2,7 @@
 
 #include "platform/classes/filer.h"
 #include "platform/classes/lookup.h"
+#include "platform/core/scope.h"
 #include "platform/streaming/bytestream.h"
 #include "platform/streaming/reader.h"
 #include "platform/ui/application.h"
@@ -100,17 +101,14 @@ TModalResult TCustomForm::ShowModal() {
   FModal = true;
   Application->FModalForms.push_back(this);
   // The form leaves the screen however the run ends.
-  struct TModalEnd {
-    TCustomForm& Form;
-    ~TModalEnd() {
-      Form.FModal = false;
-      std::erase(Application->FModalForms, &Form);
-      if (Form.Visible()) {
-        Form.TControl::SetVisible(false);
-        Screen().HideForm(Form);
-      }
+  const TScopeExit End([this] {
+    FModal = false;
+    std::erase(Application->FModalForms, this);
+    if (Visible()) {
+      TControl::SetVisible(false);
+      Screen().HideForm(*this);
     }
-  } End{*this};
+  });
   TControl::SetVisible(true);
   PlaceOnScreen();
   DispatchEvent(FOnShow, this);

@@ -2,7 +2,9 @@
 
 #include "platform/classes/messages.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/files.h"
 #include "platform/core/format.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/application.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/ui_messages.h"
@@ -45,7 +47,7 @@ std::vector<std::string_view> Characters(std::string_view Text) {
   std::vector<std::string_view> Result;
   std::size_t Start = 0;
   for (std::size_t I = 1; I <= Text.size(); ++I)
-    if (I == Text.size() || (static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80) {
+    if (I == Text.size() || !IsUtf8Continuation(Text[I])) {
       Result.push_back(Text.substr(Start, I - Start));
       Start = I;
     }
@@ -347,11 +349,11 @@ std::vector<std::string> TFileListBox::ListFiles(const std::string& Directory,
   std::error_code Error;
   fs::directory_iterator Entry(fs::path(Directory), Error);
   if (Error)
-    throw EFOpenError(Format(ui_messages::SCannotOpenFile, {Directory}));
+    throw EFOpenError(Format(SFOpenError, {Directory}));
   std::vector<std::string> Names;
   for (; Entry != fs::directory_iterator(); Entry.increment(Error)) {
     if (Error)
-      throw EFOpenError(Format(ui_messages::SCannotOpenFile, {Directory}));
+      throw EFOpenError(Format(SFOpenError, {Directory}));
     std::string Name = Entry->path().filename().string();
     std::error_code Ignored;
     if (Name.empty() || Name.front() == '.' || !Entry->is_regular_file(Ignored))
@@ -402,7 +404,7 @@ void TFileListBox::ApplyFilePath(const std::string& Path) {
       Slash == std::string::npos ? FDirectory : Path.substr(0, Slash + 1);
   const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
   if (Directory.empty())
-    throw EFOpenError(Format(ui_messages::SCannotOpenFile, {Path}));
+    throw EFOpenError(Format(SFOpenError, {Path}));
   if (HasWildcard(Name)) {
     // The last part is a mask: that directory, listed with it.
     Show(ListFiles(Directory, Name));
@@ -425,7 +427,7 @@ void TFileListBox::ApplyFilePath(const std::string& Path) {
 std::string TFileListBox::FileName() const {
   if (ItemIndex() < 0)
     return std::string();
-  return FDirectory + Items()->Strings(ItemIndex());
+  return PathInDirectory(FDirectory, Items()->Strings(ItemIndex()));
 }
 
 void TFileListBox::Update() {

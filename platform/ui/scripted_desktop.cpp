@@ -1,5 +1,6 @@
 #include "platform/ui/scripted_desktop.h"
 
+#include "platform/core/scope.h"
 #include "platform/ui/form.h"
 
 #include <algorithm>
@@ -71,14 +72,10 @@ void TScriptedDesktop::RunModal(TCustomForm& Form) {
   }
 
   FModalStack.push_back(&Form);
-  struct TRunEnd {
-    TScriptedDesktop& Desk;
-    const TCustomForm& Form;
-    ~TRunEnd() {
-      std::erase(Desk.FModalStack, &Form);
-      std::erase(Desk.FEnded, &Form);
-    }
-  } End{*this, Form};
+  const TScopeExit End([this, &Form] {
+    std::erase(FModalStack, &Form);
+    std::erase(FEnded, &Form);
+  });
 
   if (!Script) {
     Fail("a modal run of " + ClassName + " has no script");

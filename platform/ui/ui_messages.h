@@ -14,6 +14,5 @@ inline constexpr const char* SFixedRowTooBig = "固定行数は行数より小�
 inline constexpr const char* SGridCursorOnFixed = "固定されたｾﾙは選択できません";
 inline constexpr const char* SGridListRefused = "ｸﾞﾘｯﾄﾞの列や行には項目を追加できません";
 inline constexpr const char* SNotAPage = "ﾍﾟｰｼﾞｺﾝﾄﾛｰﾙのﾍﾟｰｼﾞではありません";
-inline constexpr const char* SCannotOpenFile = "ﾌｧｲﾙ %s は開けません";
 
 } // namespace velmora::ui_messages

@@ -1,5 +1,6 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
+#include "platform/core/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -169,28 +170,14 @@ TEST(Text, ReadBackFormLeavesWhatCannotBeWrittenForTheWriteToRefuse) {
   }
 }
 
-std::string Utf8Of(char32_t CodePoint) {
-  std::string Text;
-  if (CodePoint < 0x80) {
-    Text += static_cast<char>(CodePoint);
-  } else if (CodePoint < 0x800) {
-    Text += static_cast<char>(0xC0 | (CodePoint >> 6));
-    Text += static_cast<char>(0x80 | (CodePoint & 0x3F));
-  } else {
-    Text += static_cast<char>(0xE0 | (CodePoint >> 12));
-    Text += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
-    Text += static_cast<char>(0x80 | (CodePoint & 0x3F));
-  }
-  return Text;
-}
-
 // Over the whole BMP: whatever the write takes, its read-back form is written to the same bytes
 // and is what reading them gives, so no text changes between memory and a restart.
 TEST(Text, EveryWritableCharacterInItsReadBackFormComesBackUnchanged) {
   for (char32_t CodePoint = 1; CodePoint <= 0xFFFF; ++CodePoint) {
     if (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)
       continue;
-    const std::string Text = Utf8Of(CodePoint);
+    std::string Text;
+    AppendUtf8(Text, CodePoint);
     std::string Bytes;
     try {
       Bytes = Utf8ToCp932(Text);

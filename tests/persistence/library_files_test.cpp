@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "tests/support/library_directory_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmora {
@@ -260,6 +261,28 @@ TEST_F(LibraryFilesTest, SaveRemovesTheFilesOfRenamedAndDeletedCabinetsOfThisRun
   fs::remove(Directory / "Foreign.CBT");
   Start();
   EXPECT_EQ(CabinetNames(), (std::vector<std::string>{"Fiction", "Prose"}));
+}
+
+TEST_F(LibraryFilesTest, EverySaveWritesIntoTheHeldFolderAfterItsPathMoved) {
+  Start();
+  AddCabinet("Novels");
+  Files->SaveStackRoom();
+  As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->SetCabinetName("Fiction");
+  AddVisitor("Aoki");
+  const fs::path Moved = Directory.string() + ".moved";
+  fs::rename(Directory, Moved);
+  fs::create_directory(Directory); // another folder now stands at the library's path
+  Files->SaveStackRoom();
+  Files->SaveVisitorList();
+  Files->SaveLendInfoList();
+  std::vector<std::string> MovedNames;
+  for (const fs::directory_entry& Entry : fs::directory_iterator(Moved))
+    MovedNames.push_back(Entry.path().filename().string());
+  std::sort(MovedNames.begin(), MovedNames.end());
+  fs::remove_all(Moved);
+  EXPECT_EQ(MovedNames, (std::vector<std::string>{"Fiction.CBT", "LendInfoList.DFM", "Velmora.DFM",
+                                                  "VisitorList.DFM"}));
+  EXPECT_EQ(FileNames(), std::vector<std::string>{});
 }
 
 TEST_F(LibraryFilesTest, ACabinetFileReadUnderAnotherCaseIsReplacedNotDoubled) {

@@ -41,14 +41,15 @@ TEST_F(DataFileTest, PendingFileTakesThePlaceOfTheOldOnlyWhenCommitted) {
   const std::string File = PathOf("Spanners.CBT");
   std::ofstream(File) << "the old file";
   auto ToolBox = MakeWorkedExampleToolBox();
+  const TFolder Folder(FDirectory.string());
   {
-    TPendingDataFile Dropped(File, ToolBox.get());
+    TPendingDataFile Dropped(Folder, "Spanners.CBT", ToolBox.get());
     EXPECT_EQ(ReadFileBytes(File), "the old file");
   }
   EXPECT_EQ(ReadFileBytes(File), "the old file");
   EXPECT_EQ(FileNames(), TNames{"Spanners.CBT"});
 
-  TPendingDataFile First(File, ToolBox.get());
+  TPendingDataFile First(Folder, "Spanners.CBT", ToolBox.get());
   TPendingDataFile Moved(std::move(First)); // what a list of files underway does
   EXPECT_EQ(ReadFileBytes(File), "the old file");
   Moved.Commit();
@@ -173,8 +174,9 @@ TEST_F(DataFileTest, RenameOntoAFolderFailsAndRemovesTheTemporaryFile) {
 TEST_F(DataFileTest, ASecondCommitIsOurOwnErrorAfterASuccessAndAfterAFailure) {
   fs::create_directory(PathOf("Taken.CBT"));
   auto ToolBox = MakeWorkedExampleToolBox();
+  const TFolder Folder(FDirectory.string());
   for (const char* Name : {"Spanners.CBT", "Taken.CBT"}) {
-    TPendingDataFile File(PathOf(Name), ToolBox.get());
+    TPendingDataFile File(Folder, Name, ToolBox.get());
     try {
       File.Commit();
     } catch (const EFCreateError&) {
@@ -187,6 +189,32 @@ TEST_F(DataFileTest, ASecondCommitIsOurOwnErrorAfterASuccessAndAfterAFailure) {
     }
   }
   EXPECT_EQ(FileNames(), (TNames{"Spanners.CBT", "Taken.CBT"}));
+}
+
+TEST_F(DataFileTest, AWriteThroughAHeldFolderLandsInItAfterItsPathMoved) {
+  const TFolder Folder(FDirectory.string());
+  const fs::path Moved = FDirectory.string() + ".moved";
+  fs::rename(FDirectory, Moved);
+  fs::create_directory(FDirectory); // a stranger's folder now stands at the old path
+  WriteDataFile(Folder, "Spanners.CBT", MakeWorkedExampleToolBox().get());
+  EXPECT_EQ(ReadFileBytes((Moved / "Spanners.CBT").string()), Fixture("toolbox-worked-example.BOX"));
+  EXPECT_EQ(FileNames(), TNames{});
+  fs::remove_all(Moved);
+}
+
+TEST_F(DataFileTest, ANameThatLeadsOutOfTheHeldFolderIsRefused) {
+  fs::create_directory(PathOf("Inner"));
+  const TFolder Folder(PathOf("Inner"));
+  for (const std::string Name : {"../Spanners.CBT", "Sub/Spanners.CBT", ""}) {
+    try {
+      WriteDataFile(Folder, Name, MakeWorkedExampleToolBox().get());
+      ADD_FAILURE() << Name << " written";
+    } catch (const EFCreateError& Error) {
+      EXPECT_EQ(Error.Message(), "ﾌｧｲﾙ " + PathOf("Inner") + "/" + Name + " を作成できません");
+    }
+  }
+  EXPECT_EQ(FileNames(), TNames{"Inner"});
+  EXPECT_TRUE(fs::is_empty(PathOf("Inner")));
 }
 
 TEST_F(DataFileTest, TemporaryFilesNeverGoThroughAnExistingNameOrLink) {
