@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -18,14 +19,22 @@ namespace {
 
 const char* const SFolderInUse = "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です";
 
+// The random characters that end the names this file makes.
+constexpr std::string_view SuffixDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t SuffixLength = 8;
+
 // Random file-name characters; a name taken already is simply tried again.
 std::string RandomSuffix() {
-  static constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   static std::random_device Device;
-  std::string Suffix(8, '0');
+  std::string Suffix(SuffixLength, '0');
   for (char& Digit : Suffix)
-    Digit = Digits[Device() % (sizeof Digits - 1)];
+    Digit = SuffixDigits[Device() % SuffixDigits.size()];
   return Suffix;
+}
+
+bool IsRandomSuffix(std::string_view Text) {
+  return Text.size() == SuffixLength &&
+         Text.find_first_not_of(SuffixDigits) == std::string_view::npos;
 }
 
 constexpr int Attempts = 100;
@@ -53,6 +62,17 @@ std::string PathInDirectory(std::string_view Directory, std::string_view FileNam
     Path += '/';
   Path += FileName;
   return Path;
+}
+
+std::string NameDigest(std::string_view Name) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::uint64_t Hash = 14695981039346656037ull; // FNV-1a
+  for (unsigned char Byte : Name)
+    Hash = (Hash ^ Byte) * 1099511628211ull;
+  std::string Digest;
+  for (int Shift = 60; Shift >= 0; Shift -= 4)
+    Digest += Digits[(Hash >> Shift) & 0xF];
+  return Digest;
 }
 
 std::string ExecutableDirectory() {
@@ -112,6 +132,10 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
   }
   Name.clear();
   throw EFCreateError(Format(SFCreateError, {FileNameForErrors}));
+}
+
+bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix) {
+  return Name.starts_with(Prefix) && IsRandomSuffix(Name.substr(Prefix.size()));
 }
 
 std::string CreateFolderBeside(const std::string& Path) {

@@ -21,6 +21,10 @@ std::string ExtractFileName(std::string_view FileName);
 // Directory joined with a file name ("/" inserted when Directory does not end with one).
 std::string PathInDirectory(std::string_view Directory, std::string_view FileName);
 
+// 16 hexadecimal digits of a hash of Name, the same in every run: a short stand-in for a long
+// name in the names of temporary files and folders.
+std::string NameDigest(std::string_view Name);
+
 // The directory of the running executable, ending in "/".
 std::string ExecutableDirectory();
 
@@ -64,6 +68,9 @@ private:
 // open descriptor is returned. EFCreateError naming FileNameForErrors when it cannot be made.
 int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::string& Name,
                         const std::string& FileNameForErrors);
+// Whether Name is one that CreateExclusiveFile makes under Prefix: Prefix and exactly the random
+// characters it adds.
+bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix);
 
 // Creates a new folder beside Path (in Path's parent) named "." Path's name ".copy-" and random
 // characters, with the permissions the umask allows; returns its path. EFCreateError naming
