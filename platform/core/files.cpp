@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -38,6 +39,63 @@ bool IsRandomSuffix(std::string_view Text) {
 }
 
 constexpr int Attempts = 100;
+
+std::string WithoutTrailingSlashes(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
+// The name of a folder built beside Path, up to its random characters.
+std::string FolderBesidePrefix(std::string_view PathName) {
+  return "." + NameDigest(PathName) + ".copy-";
+}
+
+// The marker of a folder being built, and what it says to a person who finds it.
+constexpr std::string_view MarkerName = ".in-progress";
+constexpr std::string_view MarkerText =
+    "velmora-data copy: an unfinished copy; the next copy to the same place removes it\n";
+
+// Puts the marker into Folder, locked before it takes its name: a marker seen under its name and
+// not locked is one whose process ended. Returns its descriptor, which holds the lock, or -1.
+int MarkInProgress(const std::string& Folder) {
+  const std::string Pending = PathInDirectory(Folder, std::string(MarkerName) + ".new");
+  const int Marker =
+      ::open(Pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (Marker < 0)
+    return -1;
+  if (::flock(Marker, LOCK_EX | LOCK_NB) != 0 ||
+      ::write(Marker, MarkerText.data(), MarkerText.size()) !=
+          static_cast<ssize_t>(MarkerText.size()) ||
+      ::rename(Pending.c_str(), PathInDirectory(Folder, MarkerName).c_str()) != 0) {
+    ::close(Marker);
+    ::unlink(Pending.c_str());
+    return -1;
+  }
+  return Marker;
+}
+
+// The marker of the folder Entry of the open folder Parent, locked, when Entry is a folder whose
+// marker no living process holds; -1 otherwise.
+int OpenAbandonedMarker(int Parent, const std::string& Entry) {
+  const int Folder =
+      ::openat(Parent, Entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Folder < 0)
+    return -1;
+  const int Marker = ::openat(Folder, std::string(MarkerName).c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(Folder);
+  if (Marker < 0)
+    return -1;
+  struct stat Status;
+  std::string Text(MarkerText.size() + 1, '\0');
+  if (::fstat(Marker, &Status) == 0 && S_ISREG(Status.st_mode) &&
+      ::read(Marker, Text.data(), Text.size()) == static_cast<ssize_t>(MarkerText.size()) &&
+      Text.substr(0, MarkerText.size()) == MarkerText && ::flock(Marker, LOCK_EX | LOCK_NB) == 0)
+    return Marker;
+  ::close(Marker);
+  return -1;
+}
 
 } // namespace
 
@@ -138,20 +196,54 @@ bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix) {
   return Name.starts_with(Prefix) && IsRandomSuffix(Name.substr(Prefix.size()));
 }
 
-std::string CreateFolderBeside(const std::string& Path) {
-  std::string Trimmed = Path;
-  while (Trimmed.size() > 1 && Trimmed.back() == '/')
-    Trimmed.pop_back();
-  const std::string Parent = ExtractFilePath(Trimmed);
-  const std::string Prefix = Parent + "." + ExtractFileName(Trimmed) + ".copy-";
-  for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+TFolderBeside::TFolderBeside(const std::string& Path) : FTarget(WithoutTrailingSlashes(Path)) {
+  const std::string Prefix =
+      ExtractFilePath(FTarget) + FolderBesidePrefix(ExtractFileName(FTarget));
+  for (int Attempt = 0; Attempt < Attempts && FPath.empty(); ++Attempt) {
     std::string Candidate = Prefix + RandomSuffix();
     if (::mkdir(Candidate.c_str(), 0777) == 0)
-      return Candidate;
-    if (errno != EEXIST && errno != EINTR)
+      FPath = std::move(Candidate);
+    else if (errno != EEXIST && errno != EINTR)
       break;
   }
-  throw EFCreateError(Format(SFCreateError, {Path}));
+  if (FPath.empty())
+    throw EFCreateError(Format(SFCreateError, {Path}));
+  FMarker = MarkInProgress(FPath);
+  if (FMarker < 0) {
+    ::rmdir(FPath.c_str());
+    throw EFCreateError(Format(SFCreateError, {Path}));
+  }
+}
+
+TFolderBeside::~TFolderBeside() {
+  if (FMarker >= 0)
+    ::close(FMarker);
+}
+
+void TFolderBeside::Unmark() {
+  if (::unlink(PathInDirectory(FPath, MarkerName).c_str()) != 0 && errno != ENOENT)
+    throw EFCreateError(Format(SFCreateError, {FTarget}));
+}
+
+void RemoveStaleFoldersBeside(const std::string& Path) {
+  const std::string Target = WithoutTrailingSlashes(Path);
+  const std::string Parent = ExtractFilePath(Target);
+  const std::string Prefix = FolderBesidePrefix(ExtractFileName(Target));
+  try {
+    const TFolder Folder(Parent);
+    for (const std::string& Entry : FolderEntries(Folder)) {
+      if (!IsExclusiveFileName(Entry, Prefix))
+        continue;
+      const int Marker = OpenAbandonedMarker(Folder.Descriptor(), Entry);
+      if (Marker < 0)
+        continue;
+      std::error_code Error;
+      std::filesystem::remove_all(Parent + Entry, Error);
+      ::close(Marker);
+    }
+  } catch (const EFOpenError&) {
+    // A parent that cannot be listed shows no folder to remove.
+  }
 }
 
 bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::string& B) {

@@ -72,10 +72,34 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
 // characters it adds.
 bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix);
 
-// Creates a new folder beside Path (in Path's parent) named "." Path's name ".copy-" and random
-// characters, with the permissions the umask allows; returns its path. EFCreateError naming
-// Path when it cannot be made.
-std::string CreateFolderBeside(const std::string& Path);
+// A new folder beside Path (in Path's parent), in which what is to stand at Path is built, with
+// the permissions the umask allows. It is named ".", the digest of Path's name, ".copy-" and
+// random characters: hidden, and short whatever Path's name. While the object lives, a marker
+// file in it, locked, tells it from a folder that a killed process left behind
+// (RemoveStaleFoldersBeside). EFCreateError naming Path when it cannot be made.
+class TFolderBeside {
+public:
+  explicit TFolderBeside(const std::string& Path);
+  ~TFolderBeside();
+  TFolderBeside(const TFolderBeside&) = delete;
+  TFolderBeside& operator=(const TFolderBeside&) = delete;
+
+  // The folder's own path.
+  const std::string& Path() const { return FPath; }
+  // Removes the marker, so that the folder holds only what was built in it when it is renamed to
+  // Path; EFCreateError naming Path when that fails.
+  void Unmark();
+
+private:
+  std::string FTarget;
+  std::string FPath;
+  int FMarker = -1;
+};
+
+// Removes the folders beside Path that a TFolderBeside of Path left when its process ended:
+// folders under exactly its name form, holding its marker with no lock on it. A folder still
+// being built, and anything else, stays.
+void RemoveStaleFoldersBeside(const std::string& Path);
 
 // Whether the entries A and B of Folder are one file (on a file system that ignores case two
 // names can be); false when either cannot be looked at.
