@@ -129,7 +129,7 @@ std::optional<TMoment> ParseMomentFolderName(std::string_view Name) {
   return ParseMomentWith(Name, '-');
 }
 
-std::vector<TMomentRecord> ReadMomentRecords(const TFolder& Folder) {
+std::vector<TMomentRecord> ReadMoments(const TFolder& Folder) {
   std::vector<TMomentRecord> Records;
   if (!IsBackupsFolderThere(Folder))
     return Records;
@@ -141,16 +141,10 @@ std::vector<TMomentRecord> ReadMomentRecords(const TFolder& Folder) {
   return Records;
 }
 
-std::vector<TMomentRecord> ReadMoments(const TFolder& Folder) {
-  std::vector<TMomentRecord> Records = ReadMomentRecords(Folder);
-  std::erase_if(Records, [](const TMomentRecord& Record) { return Record.Kept.empty(); });
-  return Records;
-}
-
 std::optional<std::vector<TFileAtMoment>> FilesAtMoment(const TFolder& Folder, TMoment Moment) {
-  const std::vector<TMomentRecord> Records = ReadMomentRecords(Folder);
+  const std::vector<TMomentRecord> Records = ReadMoments(Folder);
   const bool Known = std::any_of(Records.begin(), Records.end(), [&](const TMomentRecord& Record) {
-    return Record.Moment == Moment && !Record.Kept.empty();
+    return Record.Moment == Moment;
   });
   if (!Known)
     return std::nullopt;
@@ -239,17 +233,7 @@ void TSaveGenerations::CompleteSave() const {
       return;
     const TFolder Backups = OpenFolderIn(FFolder, BackupsFolderName);
     const auto Folders = MomentFolders(Backups);
-    // From the newest back: the folder of the oldest moment kept, and everything before it goes.
-    std::size_t Moments = 0;
-    std::size_t Oldest = Folders.size();
-    while (Oldest > 0 && Moments < KeptMoments) {
-      --Oldest;
-      if (!KeptFiles(OpenFolderIn(Backups, Folders[Oldest].second)).empty())
-        ++Moments;
-    }
-    if (Moments < KeptMoments)
-      return;
-    for (std::size_t I = 0; I < Oldest; ++I)
+    for (std::size_t I = 0; I + KeptMoments < Folders.size(); ++I)
       RemoveFolderIn(Backups, Folders[I].second);
   } catch (const Exception&) {
     // The generations stay a save longer; the save itself went well.

@@ -39,18 +39,15 @@ std::string MomentFolderName(TMoment Moment);
 std::optional<TMoment> ParseMomentFolderName(std::string_view Name);
 
 // What one folder of "backups" holds: the files kept (replaced or removed) at its moment, sorted,
-// and the files its save made anew.
+// and the files its save made anew. A save that only made files anew keeps none.
 struct TMomentRecord {
   TMoment Moment;
   std::vector<std::string> Kept;
   std::vector<std::string> Created;
 };
 
-// The records of Folder's "backups", oldest first; none when there is no such folder. Entries
-// of "backups" that are no moment's folder are passed over. A record that keeps no file is no
-// moment a restore can go back to, but it tells what the later saves made anew.
-std::vector<TMomentRecord> ReadMomentRecords(const TFolder& Folder);
-// Those records that keep files: the moments a restore can go back to.
+// The moments of Folder's "backups", oldest first; none when there is no such folder. Entries
+// of "backups" that are no moment's folder are passed over.
 std::vector<TMomentRecord> ReadMoments(const TFolder& Folder);
 
 // One file of the library as it stood just before a moment: its generation, or none when the
@@ -60,8 +57,8 @@ struct TFileAtMoment {
   std::optional<TMoment> Generation; // the folder of "backups" that holds it
 };
 // The files that the saves from Moment on replaced, removed or made, as they stood just before
-// Moment: for each, the oldest record at or after Moment that names it decides. The files no
-// record names stand as they stood then. None when Moment is none of ReadMoments.
+// Moment: for each, the oldest moment from Moment on that names it decides. The files no moment
+// names stand as they stood then. None when Moment is none of ReadMoments.
 std::optional<std::vector<TFileAtMoment>> FilesAtMoment(const TFolder& Folder, TMoment Moment);
 
 // The generations one save keeps in Folder (the library's folder, held by the saver), all under
@@ -80,12 +77,12 @@ public:
   // also for a "backups" that is no folder); the file there must then stay as it is.
   void KeepBeforeReplacing(const std::string& Name);
 
-  // The moment's folder, once a file is kept.
+  // The save's moment, once its folder is made: by the first file kept, or by the first file
+  // made anew where "backups" is there already.
   const std::optional<TMoment>& Moment() const { return FMoment; }
 
   // After the save went well: flushes the moment's folder to the disk, then removes the folders
-  // of all moments but the last KeptMoments, and the records older than those. What cannot be
-  // removed stays until the next save.
+  // of all moments but the last KeptMoments. What cannot be removed stays until the next save.
   void CompleteSave() const;
 
 private:

@@ -13,9 +13,7 @@ using TNames = std::vector<std::string>;
 
 class SaveGenerationsTest : public LibraryDirectoryTest {
 protected:
-  std::vector<TMomentRecord> Records() const {
-    return ReadMomentRecords(TFolder(Directory.string()));
-  }
+  std::vector<TMomentRecord> Records() const { return ReadMoments(TFolder(Directory.string())); }
   TFolderBytes Generations(const TMomentRecord& Record) const {
     TFolderBytes Kept =
         FolderBytes(Directory / BackupsFolderName / MomentFolderName(Record.Moment));

@@ -55,7 +55,7 @@ protected:
 TEST_F(GenerationsTest, AFileMadeAnewKeepsNothingAndMakesNoBackupsFolder) {
   Save("Novels.CBT", "first");
   EXPECT_EQ(FileNames(), TNames{"Novels.CBT"});
-  EXPECT_TRUE(ReadMomentRecords(Folder).empty());
+  EXPECT_TRUE(ReadMoments(Folder).empty());
 }
 
 TEST_F(GenerationsTest, TheReplacedFileIsKeptAsALinkToTheOldFileUnderTheSavesMoment) {
@@ -111,22 +111,21 @@ TEST_F(GenerationsTest, OneSaveKeepsAllItsFilesUnderOneMomentAndNotesTheOnesItMa
     Generations.KeepBeforeReplacing("A.CBT"); // a second time changes nothing
     Generations.CompleteSave();
   }
-  const std::vector<TMomentRecord> Records = ReadMomentRecords(Folder);
+  const std::vector<TMomentRecord> Records = ReadMoments(Folder);
   ASSERT_EQ(Records.size(), 2u);
   EXPECT_EQ(Records[1].Kept, TNames{"A.CBT"});
   EXPECT_EQ(Records[1].Created, (TNames{"B.CBT", "C.CBT"}));
   EXPECT_EQ(Generation(Records[1].Moment, "A.CBT"), "a2");
 }
 
-TEST_F(GenerationsTest, ASaveThatOnlyMakesFilesLeavesARecordButNoMoment) {
+TEST_F(GenerationsTest, ASaveThatOnlyMakesFilesIsAMomentOnceBackupsIsThere) {
   Save("A.CBT", "a1");
   Save("A.CBT", "a2");
   Save("B.CBT", "b1");
-  const std::vector<TMomentRecord> Records = ReadMomentRecords(Folder);
+  const std::vector<TMomentRecord> Records = ReadMoments(Folder);
   ASSERT_EQ(Records.size(), 2u);
   EXPECT_TRUE(Records[1].Kept.empty());
   EXPECT_EQ(Records[1].Created, TNames{"B.CBT"});
-  EXPECT_EQ(ReadMoments(Folder).size(), 1u);
 }
 
 TEST_F(GenerationsTest, TheFilesAtAMomentAreTheOldestGenerationsFromItOnOrNoneWhenMadeLater) {
@@ -135,41 +134,37 @@ TEST_F(GenerationsTest, TheFilesAtAMomentAreTheOldestGenerationsFromItOnOrNoneWh
   Save("A.CBT", "a3");
   Save("B.CBT", "b1");
   Save("B.CBT", "b2");
-  const std::vector<TMoment> Kept = Moments(); // a2 replaced a1, a3 a2, b2 b1
-  ASSERT_EQ(Kept.size(), 3u);
-
-  auto Files = FilesAtMoment(Folder, Kept[0]);
-  ASSERT_TRUE(Files);
-  ASSERT_EQ(Files->size(), 2u);
-  EXPECT_EQ((*Files)[0].Name, "A.CBT");
-  EXPECT_EQ((*Files)[0].Generation, Kept[0]); // a1
-  EXPECT_EQ((*Files)[1].Name, "B.CBT");
-  EXPECT_EQ((*Files)[1].Generation, std::nullopt); // made after the moment
-
-  Files = FilesAtMoment(Folder, Kept[1]);
-  ASSERT_TRUE(Files);
-  ASSERT_EQ(Files->size(), 2u);
-  EXPECT_EQ((*Files)[0].Generation, Kept[1]); // a2
-  EXPECT_EQ((*Files)[1].Generation, std::nullopt);
-
-  Files = FilesAtMoment(Folder, Kept[2]);
-  ASSERT_TRUE(Files);
-  ASSERT_EQ(Files->size(), 1u);
-  EXPECT_EQ((*Files)[0].Name, "B.CBT");
-  EXPECT_EQ((*Files)[0].Generation, Kept[2]); // b1; A stands as it stood
-
+  // a2 replaced a1, a3 a2, b1 was made anew, b2 replaced b1.
+  const std::vector<TMoment> Kept = Moments();
+  ASSERT_EQ(Kept.size(), 4u);
+  struct TCase {
+    std::size_t Moment;
+    std::vector<std::pair<std::string, std::optional<TMoment>>> Files;
+  };
+  const TCase Cases[] = {
+      {0, {{"A.CBT", Kept[0]}, {"B.CBT", std::nullopt}}}, // a1; B made after the moment
+      {1, {{"A.CBT", Kept[1]}, {"B.CBT", std::nullopt}}}, // a2
+      {2, {{"B.CBT", std::nullopt}}},                     // A stands as it stood
+      {3, {{"B.CBT", Kept[3]}}},                          // b1
+  };
+  for (const TCase& Case : Cases) {
+    const auto Files = FilesAtMoment(Folder, Kept[Case.Moment]);
+    ASSERT_TRUE(Files) << Case.Moment;
+    std::vector<std::pair<std::string, std::optional<TMoment>>> Found;
+    for (const TFileAtMoment& File : *Files)
+      Found.emplace_back(File.Name, File.Generation);
+    EXPECT_EQ(Found, Case.Files) << Case.Moment;
+  }
   EXPECT_FALSE(FilesAtMoment(Folder, TMoment{Kept[0].Milliseconds - 1}));
-  const TMoment OnlyMade = ReadMomentRecords(Folder)[2].Moment; // the record of making B
-  EXPECT_FALSE(FilesAtMoment(Folder, OnlyMade));
 }
 
-TEST_F(GenerationsTest, TheLastFiftyMomentsAreKeptAndTheRecordsBeforeThemGo) {
+TEST_F(GenerationsTest, TheLastFiftyMomentsAreKept) {
   Save("A.CBT", "0");
   Save("A.CBT", "1");
-  Save("B.CBT", "made"); // a record older than the moments kept at the end
+  Save("B.CBT", "made"); // a moment that keeps no file
   for (std::size_t I = 2; I <= KeptMoments + 1; ++I)
     Save("A.CBT", std::to_string(I));
-  const std::vector<TMomentRecord> Records = ReadMomentRecords(Folder);
+  const std::vector<TMomentRecord> Records = ReadMoments(Folder);
   ASSERT_EQ(Records.size(), KeptMoments);
   EXPECT_EQ(Generation(Records.front().Moment, "A.CBT"), "1");
   EXPECT_EQ(Generation(Records.back().Moment, "A.CBT"), std::to_string(KeptMoments));
