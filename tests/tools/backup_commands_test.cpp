@@ -12,12 +12,12 @@ namespace {
 
 class BackupCommandTest : public DeskCommandTest {
 protected:
-  TCommandResult Backups() const {
+  TProgramRun Backups() const {
     return Capture([&](std::ostream& Out, std::ostream& Err) {
       return RunBackupsCommand(Directory.string(), Out, Err);
     });
   }
-  TCommandResult Restore(const std::string& Moment) const {
+  TProgramRun Restore(const std::string& Moment) const {
     return Capture([&](std::ostream& Out, std::ostream& Err) {
       return RunRestoreCommand(Directory.string(), Moment, Out, Err);
     });
@@ -55,12 +55,12 @@ TEST_F(BackupCommandTest, BackupsListsEachMomentOldestFirstWithTheFilesItReplace
   Stop();
   const std::vector<std::string> Kept = Moments();
   ASSERT_EQ(Kept.size(), 2u);
-  const TCommandResult Result = RunProgram({"backups", Directory.string()});
+  const TProgramRun Result = RunCompanion({"backups", Directory.string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, Kept[0] + "\tNovels.CBT\n" + Kept[1] + "\tVisitorList.DFM\n");
   EXPECT_EQ(Result.Err, "");
 
-  const TCommandResult Missing = RunProgram({"backups", (Directory / "missing").string()});
+  const TProgramRun Missing = RunCompanion({"backups", (Directory / "missing").string()});
   EXPECT_EQ(Missing.Status, 2);
   EXPECT_NE(Missing.Err, "");
 }
@@ -78,7 +78,7 @@ TEST_F(BackupCommandTest, RestoreBringsBackEveryFileAsItStoodAndCanItselfBeUndon
   ASSERT_EQ(Kept.size(), 2u);
 
   // Before the stack room's save: its cabinet and the visitor file saved after it, both.
-  TCommandResult Result = RunProgram({"restore", Directory.string(), Kept[0]});
+  TProgramRun Result = RunCompanion({"restore", Directory.string(), Kept[0]});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Err, "");
   EXPECT_EQ(DataFiles(), Then);
@@ -110,7 +110,7 @@ TEST_F(BackupCommandTest, RestoreOfAMomentBeforeACabinetWasMadeRemovesItsFileAnd
   const std::vector<std::string> Kept = Moments();
   ASSERT_EQ(Kept.size(), 2u);
 
-  TCommandResult Result = Restore(Kept[1]);
+  TProgramRun Result = Restore(Kept[1]);
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   // Novels.CBT stands as it stood: only Poems goes.
   EXPECT_EQ(Result.Out.substr(0, Result.Out.find('\n')), "removed\tPoems.CBT");
@@ -138,7 +138,7 @@ TEST_F(BackupCommandTest,
   const std::string Kept = Moments().at(0);
   const TDirectoryContents Before = Contents();
   auto ExpectRefused = [&](const std::string& Moment, const std::string& Line) {
-    const TCommandResult Result = Restore(Moment);
+    const TProgramRun Result = Restore(Moment);
     EXPECT_EQ(Result.Status, 2) << Moment;
     EXPECT_EQ(Result.Err, "velmora-data restore: " + Line + "\n");
     EXPECT_EQ(Result.Out, "");
@@ -161,7 +161,7 @@ TEST_F(BackupCommandTest,
   WriteBytes(Generation, Whole.substr(0, Whole.size() / 2));
   const TDirectoryContents Broken = Contents();
   const std::vector<std::string> Generations = test::FileNames(Directory / BackupsFolderName);
-  const TCommandResult Result = Restore(Kept);
+  const TProgramRun Result = Restore(Kept);
   EXPECT_EQ(Result.Status, 2);
   EXPECT_EQ(Result.Err.rfind("velmora-data restore: the library as it stood before " + Kept +
                                  " would not read: " + (Directory / "VisitorList.DFM").string(),
@@ -177,14 +177,14 @@ TEST_F(BackupCommandTest, CheckAndCopyLookPastTheGenerations) {
   Files->SaveStackRoom();
   Stop();
   ASSERT_EQ(Moments().size(), 1u);
-  const TCommandResult Checked = Capture([&](std::ostream& Out, std::ostream& Err) {
+  const TProgramRun Checked = Capture([&](std::ostream& Out, std::ostream& Err) {
     return RunCheckCommand(Directory.string(), Out, Err);
   });
   EXPECT_EQ(Checked.Status, 0) << Checked.Out << Checked.Err;
   EXPECT_NE(Checked.Out.find("cabinets: 1\n"), std::string::npos) << Checked.Out;
 
   const fs::path Copy = Directory.string() + ".copy";
-  const TCommandResult Copied = Capture([&](std::ostream& Out, std::ostream& Err) {
+  const TProgramRun Copied = Capture([&](std::ostream& Out, std::ostream& Err) {
     return RunCopyCommand(Directory.string(), Copy.string(), Out, Err);
   });
   EXPECT_EQ(Copied.Status, 0) << Copied.Err;

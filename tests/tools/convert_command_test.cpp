@@ -5,12 +5,11 @@
 #include "platform/core/files.h"
 #include "platform/streaming/datafile.h"
 #include "platform/streaming/textform.h"
+#include "tests/support/companion_run.h"
 #include "tests/support/folder_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <sstream>
@@ -89,17 +88,10 @@ TEST_F(ConvertCommandTest, WhatCannotBeReadOrWrittenFailsWithItsReasonAndLeavesT
 
 // The program's own table dispatches to the command, and its argument count is checked.
 TEST_F(ConvertCommandTest, TheProgramRunsItAndRefusesAWrongArgumentCount) {
-  const std::string Program = ExecutableDirectory() + "velmora-data";
-  ASSERT_TRUE(FileExists(Program)) << Program << " is not built";
   Put("Novels.CBT", WorkedExample);
-  auto Run = [&](const std::string& Arguments) {
-    const int Raw =
-        std::system(("'" + Program + "' convert " + Arguments + " 2>/dev/null").c_str());
-    return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-  };
-  EXPECT_EQ(Run("'" + PathOf("Novels.CBT") + "' '" + PathOf("Novels.txt") + "'"), 0);
+  EXPECT_EQ(test::RunCompanion({"convert", PathOf("Novels.CBT"), PathOf("Novels.txt")}).Status, 0);
   EXPECT_EQ(Get("Novels.txt"), WorkedExampleText);
-  EXPECT_EQ(Run("'" + PathOf("Novels.CBT") + "'"), 2);
+  EXPECT_EQ(test::RunCompanion({"convert", PathOf("Novels.CBT")}).Status, 2);
 }
 
 } // namespace

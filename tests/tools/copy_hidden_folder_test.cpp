@@ -2,43 +2,23 @@
 // and the failures that happen in it. The program runs beside this test.
 
 #include "platform/core/files.h"
+#include "tests/support/companion_run.h"
 #include "tests/support/library_directory_fixture.h"
-
-#include <sys/wait.h>
 
 namespace velmora {
 namespace {
 
-struct TCopyRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
 class CopyHiddenFolderTest : public LibraryDirectoryTest {
 protected:
+  TProgramRun Copy(const fs::path& OutDirectory) const {
+    return RunCompanion({"copy", Directory.string(), OutDirectory.string()});
+  }
+
   void SetUp() override {
     LibraryDirectoryTest::SetUp();
-    Program = ExecutableDirectory() + "velmora-data";
-    ASSERT_TRUE(FileExists(Program)) << Program << " is not built";
     SaveLibraryWithOneLending();
     FreeLibraryRoot();
     Files.reset();
-  }
-
-  static std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
-
-  TCopyRun Copy(const fs::path& OutDirectory) const {
-    const fs::path OutFile = Directory.parent_path() / (Directory.filename().string() + ".out");
-    const fs::path ErrFile = Directory.parent_path() / (Directory.filename().string() + ".err");
-    const std::string Command = Quoted(Program) + " copy " + Quoted(Directory.string()) + " " +
-                                Quoted(OutDirectory.string()) + " >" + Quoted(OutFile.string()) +
-                                " 2>" + Quoted(ErrFile.string());
-    const int Raw = std::system(Command.c_str());
-    TCopyRun Result{WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, ReadBytes(OutFile), ReadBytes(ErrFile)};
-    fs::remove(OutFile);
-    fs::remove(ErrFile);
-    return Result;
   }
 
   // The hidden entries of the library's folder, where the copies to its "out" are built.
@@ -50,7 +30,6 @@ protected:
     return Hidden;
   }
 
-  std::string Program;
   const fs::path OutDirectory = Directory / "out";
 };
 
@@ -71,7 +50,7 @@ TEST_F(CopyHiddenFolderTest, ACopyRemovesTheFolderAKilledCopyToTheSameOutDirLeft
   Unmarked.Unmark();
   const TFolderBeside Running(OutDirectory.string());
 
-  const TCopyRun Result = Copy(OutDirectory);
+  const TProgramRun Result = Copy(OutDirectory);
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_FALSE(fs::exists(Killed));
   EXPECT_TRUE(fs::is_directory(OtherOutDirectory));
@@ -83,7 +62,7 @@ TEST_F(CopyHiddenFolderTest, ACopyRemovesTheFolderAKilledCopyToTheSameOutDirLeft
 
 TEST_F(CopyHiddenFolderTest, ACopyToAnOutDirWithA245ByteNameIsWrittenWhole) {
   const fs::path LongOutDirectory = Directory / std::string(245, 'o');
-  const TCopyRun Result = Copy(LongOutDirectory);
+  const TProgramRun Result = Copy(LongOutDirectory);
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(test::FileNames(LongOutDirectory),
             (std::vector<std::string>{"LendInfoList.DFM", "Novels.CBT", "Velmora.DFM",
@@ -95,7 +74,7 @@ TEST_F(CopyHiddenFolderTest, ACopyThatFailsNamesTheFileAsItWouldStandInOutDir) {
   std::string Cabinet = ReadBytes(Directory / "Novels.CBT");
   Cabinet.replace(Cabinet.find("\x06Novels"), 7, "\x06No/els");
   WriteBytes(Directory / "Novels.CBT", Cabinet);
-  const TCopyRun Result = Copy(OutDirectory);
+  const TProgramRun Result = Copy(OutDirectory);
   EXPECT_EQ(Result.Status, 2);
   EXPECT_EQ(Result.Err, "ﾌｧｲﾙ " + (OutDirectory / "No/els.CBT").string() + " を作成できません\n");
   EXPECT_FALSE(fs::exists(OutDirectory));

@@ -28,7 +28,7 @@ TEST_F(DeskCommandTest, EveryCommandRefusesALibraryItCannotReadAndReadsOneThePro
       }};
   WriteBytes(Directory / "VisitorList.DFM", "not a data file");
   for (const TRun& Command : Commands) {
-    TCommandResult Result = Capture(Command);
+    TProgramRun Result = Capture(Command);
     EXPECT_EQ(Result.Status, 2);
     EXPECT_EQ(Result.Out, "");
     EXPECT_NE(Result.Err.find((Directory / "VisitorList.DFM").string()), std::string::npos)
@@ -38,7 +38,7 @@ TEST_F(DeskCommandTest, EveryCommandRefusesALibraryItCannotReadAndReadsOneThePro
   Start();
   FreeLibraryRoot(); // the program's folder lock stays
   for (const TRun& Command : Commands) {
-    TCommandResult Result = Capture(Command);
+    TProgramRun Result = Capture(Command);
     EXPECT_EQ(Result.Status, 0) << Result.Err;
     EXPECT_EQ(Result.Err, "");
   }
@@ -53,7 +53,7 @@ TEST_F(DeskCommandTest, TheProgramShowsTheUsageForALineItRefusesAndRunsTheComman
                                              {"find", Dir, ""},
                                              {"export", Dir, "cards"},
                                              {"export", Dir, "books", "--out"}}) {
-    TCommandResult Result = RunProgram(Arguments);
+    TProgramRun Result = RunCompanion(Arguments);
     EXPECT_EQ(Result.Status, 2) << Arguments.back();
     EXPECT_NE(Result.Err.find("usage:\n"), std::string::npos) << Result.Err;
     EXPECT_NE(Result.Err.find("  velmora-data export DIR books|visitors|loans [--out FILE]\n"),
@@ -61,9 +61,10 @@ TEST_F(DeskCommandTest, TheProgramShowsTheUsageForALineItRefusesAndRunsTheComman
         << Result.Err;
     EXPECT_EQ(Result.Out, "");
   }
-  EXPECT_EQ(RunProgram({"overdue", Dir, "--on", "2024-03-15"}).Out.substr(0, 13), "2024-03-01\t14");
-  EXPECT_EQ(RunProgram({"find", Dir, "ｶﾅ"}).Out.substr(0, 12), "book\tScience");
-  EXPECT_EQ(RunProgram({"export", Dir, "loans"}).Out.substr(0, Bom.size() + 11),
+  EXPECT_EQ(RunCompanion({"overdue", Dir, "--on", "2024-03-15"}).Out.substr(0, 13),
+            "2024-03-01\t14");
+  EXPECT_EQ(RunCompanion({"find", Dir, "ｶﾅ"}).Out.substr(0, 12), "book\tScience");
+  EXPECT_EQ(RunCompanion({"export", Dir, "loans"}).Out.substr(0, Bom.size() + 11),
             Bom + "CabinetName");
 }
 

@@ -5,20 +5,14 @@
 
 #include "platform/core/convert.h"
 #include "platform/core/files.h"
+#include "tests/support/companion_run.h"
 #include "tests/support/library_directory_fixture.h"
 
 #include <sstream>
-#include <sys/wait.h>
 
 namespace velmora {
 
 inline const std::string Bom = "\xEF\xBB\xBF";
-
-struct TCommandResult {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
 
 class DeskCommandTest : public LibraryDirectoryTest {
 protected:
@@ -61,25 +55,10 @@ protected:
     Files.reset();
   }
 
-  template <class Command> static TCommandResult Capture(const Command& Run) {
+  template <class Command> static TProgramRun Capture(const Command& Run) {
     std::ostringstream Out, Err;
     const int Status = Run(Out, Err);
     return {Status, Out.str(), Err.str()};
-  }
-
-  // velmora-data itself, its standard output and error gathered.
-  TCommandResult RunProgram(const std::vector<std::string>& Arguments) const {
-    const fs::path OutFile = Directory.string() + ".out", ErrFile = Directory.string() + ".err";
-    std::string Command = "'" + ExecutableDirectory() + "velmora-data'";
-    for (const std::string& Argument : Arguments)
-      Command += " '" + Argument + "'";
-    Command += " >'" + OutFile.string() + "' 2>'" + ErrFile.string() + "'";
-    const int Raw = std::system(Command.c_str());
-    TCommandResult Result{WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, ReadBytes(OutFile),
-                          ReadBytes(ErrFile)};
-    fs::remove(OutFile);
-    fs::remove(ErrFile);
-    return Result;
   }
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 class ExportCommandTest : public DeskCommandTest {
 protected:
-  TCommandResult Export(TExportKind Kind, std::optional<std::string> OutFile = {}) {
+  TProgramRun Export(TExportKind Kind, std::optional<std::string> OutFile = {}) {
     return Capture([&](std::ostream& Out, std::ostream& Err) {
       return RunExportCommand({Directory.string(), Kind, OutFile}, Out, Err);
     });
@@ -39,7 +39,7 @@ TEST_F(ExportCommandTest, WritesEachListAsQuotedCsvWithBom) {
                                  "Novels,\"Say \"\"hi\"\", then\nleave\",Aoki,,\r\n"},
   };
   for (const auto& Case : Cases) {
-    TCommandResult Result = Export(Case.Kind);
+    TProgramRun Result = Export(Case.Kind);
     EXPECT_EQ(Result.Status, 0) << Result.Err;
     EXPECT_EQ(Result.Out, Case.Csv);
   }
@@ -65,7 +65,7 @@ TEST_F(ExportCommandTest, OutWritesTheFileAndNothingElse) {
   SaveDeskLibrary();
   const fs::path Sheet = Directory / "visitors.csv";
   WriteBytes(Sheet, "old");
-  TCommandResult Result = Export(TExportKind::Visitors, Sheet.string());
+  TProgramRun Result = Export(TExportKind::Visitors, Sheet.string());
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, "");
   EXPECT_EQ(ReadBytes(Sheet).substr(0, Bom.size() + 11), Bom + "VisitorName");
@@ -77,13 +77,13 @@ TEST_F(ExportCommandTest, OutRefusesADataFileOfTheLibraryAndAFolderThatIsNotTher
   SaveDeskLibrary();
   const TDirectoryContents Before = Contents();
   for (const char* Name : {"VisitorList.DFM", "velmora.dfm", "Novels.CBT", "New.cbt"}) {
-    TCommandResult Result = Export(TExportKind::Books, (Directory / Name).string());
+    TProgramRun Result = Export(TExportKind::Books, (Directory / Name).string());
     EXPECT_EQ(Result.Status, 2) << Name;
     EXPECT_EQ(Result.Err, "velmora-data export: " + (Directory / Name).string() +
                               " is a data file of the library\n");
   }
   const std::string Missing = (Directory / "no-such-folder" / "books.csv").string();
-  TCommandResult Result = Export(TExportKind::Books, Missing);
+  TProgramRun Result = Export(TExportKind::Books, Missing);
   EXPECT_EQ(Result.Status, 2);
   EXPECT_NE(Result.Err.find(Missing), std::string::npos) << Result.Err;
   EXPECT_EQ(Contents(), Before);

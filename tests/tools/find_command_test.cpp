@@ -9,7 +9,7 @@ namespace {
 
 class FindCommandTest : public DeskCommandTest {
 protected:
-  TCommandResult Find(const std::string& Text) {
+  TProgramRun Find(const std::string& Text) {
     return Capture([&](std::ostream& Out, std::ostream& Err) {
       return RunFindCommand({Directory.string(), Text}, Out, Err);
     });
@@ -35,7 +35,7 @@ TEST_F(FindCommandTest, IgnoresCaseAndWidthInBooksAndVisitors) {
       {"zzz", ""},
   };
   for (const auto& Case : Cases) {
-    TCommandResult Result = Find(Case.Text);
+    TProgramRun Result = Find(Case.Text);
     EXPECT_EQ(Result.Status, 0) << Case.Text << ": " << Result.Err;
     EXPECT_EQ(Result.Out, Case.Lines) << Case.Text;
   }

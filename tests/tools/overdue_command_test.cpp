@@ -9,7 +9,7 @@ namespace {
 
 class OverdueCommandTest : public DeskCommandTest {
 protected:
-  TCommandResult Overdue(const std::string& Day) {
+  TProgramRun Overdue(const std::string& Day) {
     return Capture([&](std::ostream& Out, std::ostream& Err) {
       return RunOverdueCommand({Directory.string(), DayArgument(Day)}, Out, Err);
     });
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(OverdueCommandTest, ListsLoansDueBeforeTheDayByDueDate) {
   SaveDeskLibrary();
-  TCommandResult Result = Overdue("2024-03-15");
+  TProgramRun Result = Overdue("2024-03-15");
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, "2024-03-01\t14\tカナ子\t090-1234-5678\tABC入門\tScience\n"
                         "2024-03-10\t5\tAoki\t03-1111-2222\tKokoro\tNovels\n");

@@ -3,48 +3,17 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/streaming/datafile.h"
+#include "tests/support/companion_run.h"
 #include "tests/support/library_directory_fixture.h"
 
 #include <functional>
 
-#include <sys/wait.h>
-
 namespace velmora {
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
 class VelmoraDataHostileTest : public LibraryDirectoryTest {
 protected:
-  void SetUp() override {
-    LibraryDirectoryTest::SetUp();
-    Program = ExecutableDirectory() + "velmora-data";
-    ASSERT_TRUE(FileExists(Program)) << Program << " is not built";
-  }
-
-  static std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
-
-  // The program with Arguments; Shell comes before it (a limit), and OutTo takes its output
-  // instead of Out when given.
-  TRun Run(const std::vector<std::string>& Arguments, const std::string& Shell = "",
-           const std::string& OutTo = "") const {
-    const fs::path OutFile = Directory.parent_path() / (Directory.filename().string() + ".out");
-    const fs::path ErrFile = Directory.parent_path() / (Directory.filename().string() + ".err");
-    std::string Command = Shell + Quoted(Program);
-    for (const std::string& Argument : Arguments)
-      Command += " " + Quoted(Argument);
-    Command +=
-        " >" + Quoted(OutTo.empty() ? OutFile.string() : OutTo) + " 2>" + Quoted(ErrFile.string());
-    const int Raw = std::system(Command.c_str());
-    TRun Result{WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, ReadBytes(OutFile), ReadBytes(ErrFile)};
-    fs::remove(OutFile);
-    fs::remove(ErrFile);
-    return Result;
-  }
+  void SetUp() override { LibraryDirectoryTest::SetUp(); }
 
   // The library saved by this process, which then lets go of it and its folder.
   void LetGo() {
@@ -56,8 +25,6 @@ protected:
   static std::string OnlyFirstRecord() {
     return LibraryRoot->LendInfoList()->Components(0)->Name();
   }
-
-  std::string Program;
 };
 
 TEST_F(VelmoraDataHostileTest, CopyWarnsOfAVisitorItCannotKeepAndExitsWithOne) {
@@ -66,7 +33,7 @@ TEST_F(VelmoraDataHostileTest, CopyWarnsOfAVisitorItCannotKeepAndExitsWithOne) {
   LetGo();
   fs::remove(Directory / "VisitorList.DFM");
   const fs::path Out = Directory / "out";
-  const TRun Result = Run({"copy", Directory.string(), Out.string()});
+  const TProgramRun Result = RunCompanion({"copy", Directory.string(), Out.string()});
   EXPECT_EQ(Result.Status, 1) << Result.Err;
   EXPECT_EQ(Result.Err, "unresolved: lending record " + Record +
                             ": visitor missing\n"
@@ -74,7 +41,7 @@ TEST_F(VelmoraDataHostileTest, CopyWarnsOfAVisitorItCannotKeepAndExitsWithOne) {
                             Out.string() + " is written without what the lines above name\n");
   // The copy is still written, the record without its visitor.
   EXPECT_TRUE(fs::exists(Out / "LendInfoList.DFM"));
-  EXPECT_EQ(Run({"check", Out.string()}).Status, 1);
+  EXPECT_EQ(RunCompanion({"check", Out.string()}).Status, 1);
 }
 
 // Each case damages the saved library of one lent book and gives the warning check must print.
@@ -130,7 +97,7 @@ TEST_F(VelmoraDataHostileTest, CheckWarnsOfFaultsOfTheTreeNamingTheirFile) {
     SaveLibraryWithOneLending();
     const std::string Expected = Case.Damage(*Files, Directory);
     LetGo();
-    const TRun Result = Run({"check", Directory.string()});
+    const TProgramRun Result = RunCompanion({"check", Directory.string()});
     EXPECT_EQ(Result.Status, 1) << Case.Name;
     EXPECT_NE(Result.Out.find("\n" + Expected + "\n"), std::string::npos) << Case.Name << ":\n"
                                                                           << Result.Out;
@@ -212,7 +179,8 @@ TEST_F(VelmoraDataHostileTest, DumpOfHugeListsWritesAsItReadsWithinALimit) {
   };
   for (const TCase& Case : Cases) {
     WriteBytes(Directory / "Huge.CBT", Case.File);
-    const TRun Result = Run({"dump", (Directory / "Huge.CBT").string()}, MemoryLimit, "/dev/null");
+    const TProgramRun Result =
+        RunCompanion({"dump", (Directory / "Huge.CBT").string()}, MemoryLimit, "/dev/null");
     EXPECT_EQ(Result.Status, 0) << Case.Name;
     EXPECT_EQ(Result.Err, "") << Case.Name;
   }
@@ -222,7 +190,7 @@ TEST_F(VelmoraDataHostileTest, DumpOfHugeListsWritesAsItReadsWithinALimit) {
 TEST_F(VelmoraDataHostileTest, ASmallLibraryIsCheckedUnderALimitBelowTheHeapsReserve) {
   SaveLibraryWithOneLending();
   LetGo();
-  const TRun Result = Run({"check", Directory.string()}, "ulimit -v 300000; ");
+  const TProgramRun Result = RunCompanion({"check", Directory.string()}, "ulimit -v 300000; ");
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Err, "");
 }

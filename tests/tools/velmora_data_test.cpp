@@ -1,49 +1,22 @@
 // The check and copy commands of velmora-data, run as the program beside this test.
 
 #include "platform/core/files.h"
+#include "tests/support/companion_run.h"
 #include "tests/support/library_directory_fixture.h"
 
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace velmora {
 namespace {
-
-struct TCommandResult {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
 
 class VelmoraDataTest : public LibraryDirectoryTest {
 protected:
   void SetUp() override {
     LibraryDirectoryTest::SetUp();
-    Program = ExecutableDirectory() + "velmora-data";
-    ASSERT_TRUE(FileExists(Program)) << Program << " is not built";
     OutDirectory = Directory / "out";
-  }
-
-  static std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
-
-  // Shell is put before the command, such as a limit for it.
-  TCommandResult Run(const std::vector<std::string>& Arguments,
-                     const std::string& Shell = "") const {
-    fs::path OutFile = Directory.parent_path() / (Directory.filename().string() + ".out");
-    fs::path ErrFile = Directory.parent_path() / (Directory.filename().string() + ".err");
-    std::string Command = Shell + Quoted(Program);
-    for (const std::string& Argument : Arguments)
-      Command += " " + Quoted(Argument);
-    Command += " >" + Quoted(OutFile.string()) + " 2>" + Quoted(ErrFile.string());
-    int Raw = std::system(Command.c_str());
-    TCommandResult Result{WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, ReadBytes(OutFile),
-                          ReadBytes(ErrFile)};
-    fs::remove(OutFile);
-    fs::remove(ErrFile);
-    return Result;
   }
 
   // The library saved by this process, which then lets go of it and its folder for the command.
@@ -53,7 +26,6 @@ protected:
     Files.reset();
   }
 
-  std::string Program;
   fs::path OutDirectory;
 };
 
@@ -63,7 +35,7 @@ const std::string SoundCounts = "cabinets: 1\nbooks: 1\nvisitors: 1\nlending rec
 TEST_F(VelmoraDataTest, CheckReportsASoundLibraryAndWritesNothing) {
   PrepareLibraryWithOneLending();
   TDirectoryContents Before = Contents();
-  TCommandResult Result = Run({"check", Directory.string()});
+  TProgramRun Result = RunCompanion({"check", Directory.string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, SoundCounts);
   EXPECT_EQ(Result.Err, "");
@@ -84,7 +56,7 @@ TEST_F(VelmoraDataTest, CheckListsWarningsUnresolvedRecordsAndRenamedCabinets) {
                   6, "\x05TBool");
   WriteBytes(Directory / "Old.CBT", Unknown);
 
-  TCommandResult Result = Run({"check", Directory.string()});
+  TProgramRun Result = RunCompanion({"check", Directory.string()});
   EXPECT_EQ(Result.Status, 1) << Result.Err;
   EXPECT_EQ(Result.Out, "cabinets: 2\nbooks: 1\nvisitors: 1\nlending records: 1\n"
                         "warnings: 1\nunresolved references: 1\n"
@@ -100,7 +72,7 @@ TEST_F(VelmoraDataTest, CheckListsWarningsUnresolvedRecordsAndRenamedCabinets) {
 }
 
 TEST_F(VelmoraDataTest, CheckWithoutRootFileGoesOnAsAFreshStartInMemory) {
-  TCommandResult Result = Run({"check", Directory.string()});
+  TProgramRun Result = RunCompanion({"check", Directory.string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, "cabinets: 0\nbooks: 0\nvisitors: 0\nlending records: 0\n"
                         "warnings: 0\nunresolved references: 0\n"
@@ -111,7 +83,7 @@ TEST_F(VelmoraDataTest, CheckWithoutRootFileGoesOnAsAFreshStartInMemory) {
 TEST_F(VelmoraDataTest, CheckOfALibraryThatCannotBeReadExitsWithTwo) {
   PrepareLibraryWithOneLending();
   WriteBytes(Directory / "Broken.CBT", "not a data file");
-  TCommandResult Result = Run({"check", Directory.string()});
+  TProgramRun Result = RunCompanion({"check", Directory.string()});
   EXPECT_EQ(Result.Status, 2);
   EXPECT_EQ(Result.Out, "");
   EXPECT_EQ(Result.Err, (Directory / "Broken.CBT").string() + ": 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ\n");
@@ -120,7 +92,7 @@ TEST_F(VelmoraDataTest, CheckOfALibraryThatCannotBeReadExitsWithTwo) {
 TEST_F(VelmoraDataTest, CopyWritesTheSavedFilesThatReadBackIdentically) {
   PrepareLibraryWithOneLending();
   TDirectoryContents Original = Contents();
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+  TProgramRun Result = RunCompanion({"copy", Directory.string(), OutDirectory.string()});
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Err, "");
 
@@ -129,13 +101,13 @@ TEST_F(VelmoraDataTest, CopyWritesTheSavedFilesThatReadBackIdentically) {
     Copied[Entry.path().filename().string()] = ReadBytes(Entry.path());
   Original.erase("out");
   EXPECT_EQ(Copied, Original);
-  EXPECT_EQ(Run({"check", OutDirectory.string()}).Out, SoundCounts);
+  EXPECT_EQ(RunCompanion({"check", OutDirectory.string()}).Out, SoundCounts);
 }
 
 TEST_F(VelmoraDataTest, CopyIntoTheLibrarysOwnDirectoryIsRefused) {
   PrepareLibraryWithOneLending();
   TDirectoryContents Before = Contents();
-  TCommandResult Result = Run({"copy", Directory.string(), Directory.string() + "/."});
+  TProgramRun Result = RunCompanion({"copy", Directory.string(), Directory.string() + "/."});
   EXPECT_EQ(Result.Status, 2);
   EXPECT_NE(Result.Err, "");
   EXPECT_EQ(Contents(), Before);
@@ -152,7 +124,7 @@ TEST_F(VelmoraDataTest, CopyOfALongStackRoomIntoAFolderWithAFolderInTheWayIsRefu
   FreeLibraryRoot();
   Files.reset();
   fs::create_directories(OutDirectory / "C01.CBT");
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+  TProgramRun Result = RunCompanion({"copy", Directory.string(), OutDirectory.string()});
   EXPECT_EQ(Result.Status, 2) << Result.Err;
   EXPECT_EQ(Result.Err, "velmora-data copy: " + OutDirectory.string() +
                             " is neither missing nor an empty folder\n");
@@ -181,7 +153,7 @@ TEST_F(VelmoraDataTest, CopyIntoAFolderHoldingAnythingLeavesItAsItWas) {
     std::set<std::string> Before;
     for (const fs::directory_entry& Entry : fs::directory_iterator(OutDirectory))
       Before.insert(Entry.path().filename().string());
-    TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+    TProgramRun Result = RunCompanion({"copy", Directory.string(), OutDirectory.string()});
     EXPECT_EQ(Result.Status, 2) << Target.Name;
     std::set<std::string> After;
     for (const fs::directory_entry& Entry : fs::directory_iterator(OutDirectory))
@@ -195,17 +167,17 @@ TEST_F(VelmoraDataTest, CopyIntoAFolderHoldingAnythingLeavesItAsItWas) {
 TEST_F(VelmoraDataTest, CopyLeavesNoTemporaryFolderAndTakesAnEmptyFolder) {
   PrepareLibraryWithOneLending();
   fs::create_directory(OutDirectory);
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string() + "/"});
+  TProgramRun Result = RunCompanion({"copy", Directory.string(), OutDirectory.string() + "/"});
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   for (const fs::directory_entry& Entry : fs::directory_iterator(Directory))
     EXPECT_NE(Entry.path().filename().string().front(), '.') << Entry.path();
-  EXPECT_EQ(Run({"check", OutDirectory.string()}).Out, SoundCounts);
+  EXPECT_EQ(RunCompanion({"check", OutDirectory.string()}).Out, SoundCounts);
 }
 
 TEST_F(VelmoraDataTest, CopyOfAFolderTheProgramHoldsIsRefused) {
   SaveLibraryWithOneLending();
   FreeLibraryRoot();
-  TCommandResult Result = Run({"copy", Directory.string(), OutDirectory.string()});
+  TProgramRun Result = RunCompanion({"copy", Directory.string(), OutDirectory.string()});
   EXPECT_EQ(Result.Status, 2);
   EXPECT_EQ(Result.Err, "ﾌｫﾙﾀﾞ " + Directory.string() + " は他のﾌﾟﾛｸﾞﾗﾑが使用中です\n");
   EXPECT_FALSE(fs::exists(OutDirectory));
@@ -218,9 +190,9 @@ TEST_F(VelmoraDataTest, AFifoAsTheVisitorFileIsAnErrorNamingIt) {
   const std::string Expected =
       "ﾌｧｲﾙ " + (Directory / "VisitorList.DFM").string() + " は開けません\n";
   for (const char* Command : {"check", "copy"}) {
-    TCommandResult Result = Run({Command, Directory.string(), OutDirectory.string()});
+    TProgramRun Result = RunCompanion({Command, Directory.string(), OutDirectory.string()});
     if (std::string(Command) == "check")
-      Result = Run({Command, Directory.string()});
+      Result = RunCompanion({Command, Directory.string()});
     EXPECT_EQ(Result.Status, 2) << Command;
     EXPECT_EQ(Result.Err, Expected) << Command;
   }
@@ -235,7 +207,7 @@ TEST_F(VelmoraDataTest, CheckWarnsOfCabinetsASaveWouldRefuseAndEscapesStoredText
                                "!"),
                   6, "\x05T\x1b[2J");
   WriteBytes(Directory / "Novels.CBT", Cabinet);
-  TCommandResult Result = Run({"check", Directory.string()});
+  TProgramRun Result = RunCompanion({"check", Directory.string()});
   EXPECT_EQ(Result.Status, 1);
   EXPECT_NE(Result.Out.find("warning: Novels.CBT: ｸﾗｽ T\\x1b[2J が見つかりません\n"),
             std::string::npos)
@@ -249,7 +221,7 @@ TEST_F(VelmoraDataTest, ACabinetFileOverTheLendingFileIsWarnedOfNotACastError) {
   PrepareLibraryWithOneLending();
   fs::copy_file(Directory / "Novels.CBT", Directory / "LendInfoList.DFM",
                 fs::copy_options::overwrite_existing);
-  TCommandResult Check = Run({"check", Directory.string()});
+  TProgramRun Check = RunCompanion({"check", Directory.string()});
   EXPECT_EQ(Check.Status, 1) << Check.Err;
   EXPECT_NE(Check.Out.find("lending records: 0\n"), std::string::npos) << Check.Out;
   EXPECT_NE(Check.Out.find("warning: LendInfoList.DFM: ｸﾗｽ TBook は "), std::string::npos)
@@ -264,7 +236,7 @@ TEST_F(VelmoraDataTest, DumpShowsControlCharactersOfStoredNamesEscaped) {
                                "!"),
                   6, "\x05T\nend");
   WriteBytes(Directory / "Novels.CBT", Cabinet);
-  TCommandResult Result = Run({"dump", (Directory / "Novels.CBT").string()});
+  TProgramRun Result = RunCompanion({"dump", (Directory / "Novels.CBT").string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   // A name character the text form cannot hold shows as its code, so no line is forged.
   EXPECT_NE(Result.Out.find(": T#10end\n"), std::string::npos) << Result.Out;
@@ -272,12 +244,7 @@ TEST_F(VelmoraDataTest, DumpShowsControlCharactersOfStoredNamesEscaped) {
 
 TEST_F(VelmoraDataTest, DumpIntoAFullDeviceFails) {
   PrepareLibraryWithOneLending();
-  const std::string Command = Quoted(Program) + " dump " +
-                              Quoted((Directory / "Novels.CBT").string()) +
-                              " >/dev/full 2>/dev/null";
-  const int Raw = std::system(Command.c_str());
-  ASSERT_TRUE(WIFEXITED(Raw));
-  EXPECT_EQ(WEXITSTATUS(Raw), 1);
+  EXPECT_EQ(RunCompanion({"dump", (Directory / "Novels.CBT").string()}, "", "/dev/full").Status, 1);
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_SANITIZE)
@@ -294,7 +261,7 @@ TEST_F(VelmoraDataTest, RunningOutOfMemoryIsOneLineAndStatusTwo) {
     Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
   WriteBytes(Directory / "Huge.CBT", std::string("\xFF\x0A\x00", 3) + "TCABINET" +
                                          std::string(1, '\0') + "\x30\x10" + Size + Stream);
-  TCommandResult Result = Run({"check", Directory.string()}, "ulimit -v 600000; ");
+  TProgramRun Result = RunCompanion({"check", Directory.string()}, "ulimit -v 600000; ");
   EXPECT_EQ(Result.Status, 2) << Result.Err;
   EXPECT_EQ(Result.Err, "velmora-data: out of memory\n");
 }
