@@ -1,6 +1,7 @@
 #include "platform/core/files.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/file_calls.h"
 #include "platform/core/format.h"
 
 #include <cerrno>
@@ -72,7 +73,7 @@ std::string ExecutableDirectory() {
 TFolder::TFolder(const std::string& Path) : FPath(Path) {
   const std::string Opened = Path.empty() ? std::string(".") : Path;
   do
-    FDescriptor = ::open(Opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FDescriptor = SysOpen(Opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (FDescriptor < 0 && errno == EINTR);
   if (FDescriptor < 0)
     throw EFOpenError(Format(SFOpenError, {Path}));
@@ -87,13 +88,13 @@ TFolder::TFolder(TFolder&& Other) noexcept
     : FPath(std::move(Other.FPath)), FDescriptor(std::exchange(Other.FDescriptor, -1)) {}
 
 bool TFolder::Sync() const {
-  return ::fsync(FDescriptor) == 0;
+  return SysFsync(FDescriptor) == 0;
 }
 
 TFolderLock::TFolderLock(const std::string& Path) : FFolder(Path) {
   int Result;
   do
-    Result = ::flock(FFolder.Descriptor(), LOCK_EX | LOCK_NB);
+    Result = SysFlock(FFolder.Descriptor(), LOCK_EX | LOCK_NB);
   while (Result != 0 && errno == EINTR);
   if (Result != 0)
     throw Exception(Format(SFolderInUse, {Path}));
@@ -103,8 +104,8 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
                         const std::string& FileNameForErrors) {
   for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
     Name = Prefix + RandomSuffix();
-    int Descriptor = ::openat(Folder.Descriptor(), Name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int Descriptor = SysOpenAt(Folder.Descriptor(), Name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (Descriptor >= 0)
       return Descriptor;
     if (errno != EEXIST && errno != EINTR)
@@ -122,7 +123,7 @@ std::string CreateFolderBeside(const std::string& Path) {
   const std::string Prefix = Parent + "." + ExtractFileName(Trimmed) + ".copy-";
   for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
     std::string Candidate = Prefix + RandomSuffix();
-    if (::mkdir(Candidate.c_str(), 0777) == 0)
+    if (SysMkdir(Candidate.c_str(), 0777) == 0)
       return Candidate;
     if (errno != EEXIST && errno != EINTR)
       break;
@@ -138,12 +139,12 @@ bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::
 }
 
 bool RemoveFromFolder(const TFolder& Folder, const std::string& Name) {
-  return ::unlinkat(Folder.Descriptor(), Name.c_str(), 0) == 0 || errno == ENOENT;
+  return SysUnlinkAt(Folder.Descriptor(), Name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 std::vector<std::string> FolderEntries(const TFolder& Folder) {
   std::vector<std::string> Names;
-  int Descriptor = ::openat(Folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int Descriptor = SysOpenAt(Folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Descriptor < 0)
     throw EFOpenError(Format(SFOpenError, {Folder.Path()}));
   DIR* Entries = ::fdopendir(Descriptor);
