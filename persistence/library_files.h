@@ -102,7 +102,8 @@ public:
   const std::vector<TCabinetFileRead>& CabinetFilesRead() const { return FCabinetFilesRead; }
 
   // Every cabinet to its file, after checking that no two share one; then removes the cabinet
-  // files this run read or wrote that no current cabinet is saved to any more. A cabinet whose
+  // files this run read or wrote that no current cabinet is saved to any more (Exception
+  // "ﾌｧｲﾙ %s を削除できません", one line per file, for those that stay). A cabinet whose
   // file the start-up did not read whole, and the cabinet the start-up read part of, are passed
   // over; the others are written, the former files stay, and ESaveRefused names the files
   // passed over.

@@ -141,8 +141,8 @@ std::string ReadFailure(const fs::path& Folder) {
 // succeeded must then have done its whole work. A failed sync, close or mode change does not
 // show, so a run that meets one never succeeds.
 bool ShowsInBytes(TFileCall Call) {
-  return Call != TFileCall::SyncFile && Call != TFileCall::SyncFolder &&
-         Call != TFileCall::Close && Call != TFileCall::Mode;
+  return Call != TFileCall::SyncFile && Call != TFileCall::SyncFolder && Call != TFileCall::Close &&
+         Call != TFileCall::Mode;
 }
 
 // Runs Path's Act in a child killed at the planned call; whether it died there.

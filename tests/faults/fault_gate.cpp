@@ -16,8 +16,11 @@ std::atomic<TFileCall> StruckKind{TFileCall::Open};
 std::mutex TraceLock;
 std::vector<TFileCall> CallTrace;
 
+std::atomic<int> CountedOfKind{0};
+
 int Gate(TFileCall Call) {
-  const int Point = ++Counted;
+  const int Counter = ++Counted;
+  const int Point = !Plan.Only ? Counter : *Plan.Only == Call ? ++CountedOfKind : 0;
   {
     std::lock_guard<std::mutex> Guard(TraceLock);
     CallTrace.push_back(Call);
@@ -36,6 +39,7 @@ int Gate(TFileCall Call) {
 TFaultGate::TFaultGate(TFaultPlan NewPlan) {
   Plan = NewPlan;
   Counted = 0;
+  CountedOfKind = 0;
   HasStruck = false;
   CallTrace.clear();
   SetFileCallGate(Gate);

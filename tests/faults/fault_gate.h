@@ -5,6 +5,7 @@
 
 #include "platform/core/file_calls.h"
 
+#include <optional>
 #include <vector>
 
 namespace velmora::test {
@@ -15,6 +16,8 @@ struct TFaultPlan {
   // The call, counted from 1 since the gate was installed, that fails or kills.
   int Point = 0;
   int Error = 0;
+  // When given, Point counts the calls of this kind only.
+  std::optional<TFileCall> Only = std::nullopt;
 };
 
 // Installs the gate for its lifetime; one at a time.
