@@ -16,7 +16,9 @@
 namespace velmora::bench_ui {
 
 // A title and an author of a few kanji, varied by number.
-std::string BookText(const char* Stem, int Number) { return Stem + std::to_string(Number); }
+std::string BookText(const char* Stem, int Number) {
+  return Stem + std::to_string(Number);
+}
 
 // Titles read back from row 0, the two columns built as lists, the row count set, both columns
 // assigned: one refill of the book grid.

@@ -8,7 +8,9 @@ namespace {
 TLibraryFiles* InstalledFiles = nullptr;
 }
 
-TLibraryFiles* ProgramFiles() { return InstalledFiles; }
+TLibraryFiles* ProgramFiles() {
+  return InstalledFiles;
+}
 
 TLibraryFiles& OpenProgramFiles() {
   if (!InstalledFiles)

@@ -68,6 +68,16 @@ std::string WithoutTrailingSlashes(std::string Path) {
   return Path;
 }
 
+// The message of a failure in the copy's folder Copy, which is gone by the time it is shown: each
+// file it names is named as it would stand in OutDirectory.
+std::string NamedInOutDirectory(std::string Message, const std::string& Copy,
+                                const std::string& OutDirectory) {
+  for (std::size_t At = Message.find(Copy); At != std::string::npos;
+       At = Message.find(Copy, At + OutDirectory.size()))
+    Message.replace(At, Copy.size(), OutDirectory);
+  return Message;
+}
+
 } // namespace
 
 int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDirectory,
@@ -102,12 +112,17 @@ int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDire
           << Error.message() << '\n';
       return 2;
     }
-    const std::string Copy = CreateFolderBeside(OutDirectory);
+    RemoveStaleFoldersBeside(OutDirectory);
+    TFolderBeside Copy(OutDirectory);
     try {
-      WriteLibraryCopy(Library, Copy);
-      PutInPlace(Copy, OutDirectory);
+      WriteLibraryCopy(Library, Copy.Path());
+      Copy.Unmark();
+      PutInPlace(Copy.Path(), OutDirectory);
+    } catch (const Exception& Failure) {
+      fs::remove_all(Copy.Path(), Error);
+      throw Exception(NamedInOutDirectory(Failure.Message(), Copy.Path(), OutDirectory));
     } catch (...) {
-      fs::remove_all(Copy, Error);
+      fs::remove_all(Copy.Path(), Error);
       throw;
     }
     if (Library.Files().FreshStartDone())

@@ -98,10 +98,22 @@ int SysRenameAt(int FromFolder, const char* From, int ToFolder, const char* To) 
   return ::renameat(FromFolder, From, ToFolder, To);
 }
 
+int SysUnlink(const char* Path) {
+  if (int Error = Refusal(TFileCall::Unlink))
+    return Failed<int>(Error);
+  return ::unlink(Path);
+}
+
 int SysUnlinkAt(int Folder, const char* Name, int Flags) {
   if (int Error = Refusal(TFileCall::Unlink))
     return Failed<int>(Error);
   return ::unlinkat(Folder, Name, Flags);
+}
+
+int SysRmdir(const char* Path) {
+  if (int Error = Refusal(TFileCall::Unlink))
+    return Failed<int>(Error);
+  return ::rmdir(Path);
 }
 
 int SysMkdir(const char* Path, mode_t Mode) {

@@ -5,8 +5,10 @@
 #include "platform/core/format.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,17 +21,101 @@ namespace {
 
 const char* const SFolderInUse = "ﾌｫﾙﾀﾞ %s は他のﾌﾟﾛｸﾞﾗﾑが使用中です";
 
+// The random characters that end the names this file makes.
+constexpr std::string_view SuffixDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t SuffixLength = 8;
+
 // Random file-name characters; a name taken already is simply tried again.
 std::string RandomSuffix() {
-  static constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   static std::random_device Device;
-  std::string Suffix(8, '0');
+  std::string Suffix(SuffixLength, '0');
   for (char& Digit : Suffix)
-    Digit = Digits[Device() % (sizeof Digits - 1)];
+    Digit = SuffixDigits[Device() % SuffixDigits.size()];
   return Suffix;
 }
 
+bool IsRandomSuffix(std::string_view Text) {
+  return Text.size() == SuffixLength &&
+         Text.find_first_not_of(SuffixDigits) == std::string_view::npos;
+}
+
 constexpr int Attempts = 100;
+
+std::string WithoutTrailingSlashes(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
+// The name of a folder built beside Path, up to its random characters.
+std::string FolderBesidePrefix(std::string_view PathName) {
+  return "." + NameDigest(PathName) + ".copy-";
+}
+
+// The marker of a folder being built, and what it says to a person who finds it.
+constexpr std::string_view MarkerName = ".in-progress";
+constexpr std::string_view MarkerText =
+    "velmora-data copy: an unfinished copy; the next copy to the same place removes it\n";
+
+std::string PendingMarkerName() {
+  return std::string(MarkerName) + ".new";
+}
+
+bool IsRegularFile(int Descriptor) {
+  struct stat Status;
+  return ::fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
+// Puts the marker into Folder, locked before it takes its name: a marker seen under its name and
+// not locked is one whose process ended. Returns its descriptor, which holds the lock, or -1.
+int MarkInProgress(const std::string& Folder) {
+  const std::string Pending = PathInDirectory(Folder, PendingMarkerName());
+  const int Marker =
+      SysOpen(Pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (Marker < 0)
+    return -1;
+  if (SysFlock(Marker, LOCK_EX | LOCK_NB) != 0 ||
+      SysWrite(Marker, MarkerText.data(), MarkerText.size()) !=
+          static_cast<ssize_t>(MarkerText.size()) ||
+      SysRename(Pending.c_str(), PathInDirectory(Folder, MarkerName).c_str()) != 0) {
+    ::close(Marker);
+    SysUnlink(Pending.c_str());
+    return -1;
+  }
+  return Marker;
+}
+
+// The marker of the folder Entry of the open folder Parent, locked, when Entry is a folder whose
+// marker no living process holds; -1 otherwise.
+int OpenAbandonedMarker(int Parent, const std::string& Entry) {
+  const int Folder =
+      SysOpenAt(Parent, Entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Folder < 0)
+    return -1;
+  const int Marker = SysOpenAt(Folder, std::string(MarkerName).c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A copy killed while it put its marker in place left the marker under its pending name, its
+  // text perhaps cut short: unlocked, it is abandoned all the same.
+  const int Pending = Marker >= 0 || errno != ENOENT
+                          ? -1
+                          : SysOpenAt(Folder, PendingMarkerName().c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(Folder);
+  if (Pending >= 0 && IsRegularFile(Pending) && SysFlock(Pending, LOCK_EX | LOCK_NB) == 0)
+    return Pending;
+  if (Pending >= 0)
+    ::close(Pending);
+  if (Marker < 0)
+    return -1;
+  struct stat Status;
+  std::string Text(MarkerText.size() + 1, '\0');
+  if (::fstat(Marker, &Status) == 0 && S_ISREG(Status.st_mode) &&
+      ::read(Marker, Text.data(), Text.size()) == static_cast<ssize_t>(MarkerText.size()) &&
+      Text.substr(0, MarkerText.size()) == MarkerText && SysFlock(Marker, LOCK_EX | LOCK_NB) == 0)
+    return Marker;
+  ::close(Marker);
+  return -1;
+}
 
 } // namespace
 
@@ -54,6 +140,17 @@ std::string PathInDirectory(std::string_view Directory, std::string_view FileNam
     Path += '/';
   Path += FileName;
   return Path;
+}
+
+std::string NameDigest(std::string_view Name) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::uint64_t Hash = 14695981039346656037ull; // FNV-1a
+  for (unsigned char Byte : Name)
+    Hash = (Hash ^ Byte) * 1099511628211ull;
+  std::string Digest;
+  for (int Shift = 60; Shift >= 0; Shift -= 4)
+    Digest += Digits[(Hash >> Shift) & 0xF];
+  return Digest;
 }
 
 std::string ExecutableDirectory() {
@@ -115,20 +212,58 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
   throw EFCreateError(Format(SFCreateError, {FileNameForErrors}));
 }
 
-std::string CreateFolderBeside(const std::string& Path) {
-  std::string Trimmed = Path;
-  while (Trimmed.size() > 1 && Trimmed.back() == '/')
-    Trimmed.pop_back();
-  const std::string Parent = ExtractFilePath(Trimmed);
-  const std::string Prefix = Parent + "." + ExtractFileName(Trimmed) + ".copy-";
-  for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix) {
+  return Name.starts_with(Prefix) && IsRandomSuffix(Name.substr(Prefix.size()));
+}
+
+TFolderBeside::TFolderBeside(const std::string& Path) : FTarget(WithoutTrailingSlashes(Path)) {
+  const std::string Prefix =
+      ExtractFilePath(FTarget) + FolderBesidePrefix(ExtractFileName(FTarget));
+  for (int Attempt = 0; Attempt < Attempts && FPath.empty(); ++Attempt) {
     std::string Candidate = Prefix + RandomSuffix();
     if (SysMkdir(Candidate.c_str(), 0777) == 0)
-      return Candidate;
-    if (errno != EEXIST && errno != EINTR)
+      FPath = std::move(Candidate);
+    else if (errno != EEXIST && errno != EINTR)
       break;
   }
-  throw EFCreateError(Format(SFCreateError, {Path}));
+  if (FPath.empty())
+    throw EFCreateError(Format(SFCreateError, {Path}));
+  FMarker = MarkInProgress(FPath);
+  if (FMarker < 0) {
+    SysRmdir(FPath.c_str());
+    throw EFCreateError(Format(SFCreateError, {Path}));
+  }
+}
+
+TFolderBeside::~TFolderBeside() {
+  if (FMarker >= 0)
+    ::close(FMarker);
+}
+
+void TFolderBeside::Unmark() {
+  if (SysUnlink(PathInDirectory(FPath, MarkerName).c_str()) != 0 && errno != ENOENT)
+    throw EFCreateError(Format(SFCreateError, {FTarget}));
+}
+
+void RemoveStaleFoldersBeside(const std::string& Path) {
+  const std::string Target = WithoutTrailingSlashes(Path);
+  const std::string Parent = ExtractFilePath(Target);
+  const std::string Prefix = FolderBesidePrefix(ExtractFileName(Target));
+  try {
+    const TFolder Folder(Parent);
+    for (const std::string& Entry : FolderEntries(Folder)) {
+      if (!IsExclusiveFileName(Entry, Prefix))
+        continue;
+      const int Marker = OpenAbandonedMarker(Folder.Descriptor(), Entry);
+      if (Marker < 0)
+        continue;
+      std::error_code Error;
+      std::filesystem::remove_all(Parent + Entry, Error);
+      ::close(Marker);
+    }
+  } catch (const EFOpenError&) {
+    // A parent that cannot be listed shows no folder to remove.
+  }
 }
 
 bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::string& B) {

@@ -21,6 +21,10 @@ std::string ExtractFileName(std::string_view FileName);
 // Directory joined with a file name ("/" inserted when Directory does not end with one).
 std::string PathInDirectory(std::string_view Directory, std::string_view FileName);
 
+// 16 hexadecimal digits of a hash of Name, the same in every run: a short stand-in for a long
+// name in the names of temporary files and folders.
+std::string NameDigest(std::string_view Name);
+
 // The directory of the running executable, ending in "/".
 std::string ExecutableDirectory();
 
@@ -64,11 +68,38 @@ private:
 // open descriptor is returned. EFCreateError naming FileNameForErrors when it cannot be made.
 int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::string& Name,
                         const std::string& FileNameForErrors);
+// Whether Name is one that CreateExclusiveFile makes under Prefix: Prefix and exactly the random
+// characters it adds.
+bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix);
 
-// Creates a new folder beside Path (in Path's parent) named "." Path's name ".copy-" and random
-// characters, with the permissions the umask allows; returns its path. EFCreateError naming
-// Path when it cannot be made.
-std::string CreateFolderBeside(const std::string& Path);
+// A new folder beside Path (in Path's parent), in which what is to stand at Path is built, with
+// the permissions the umask allows. It is named ".", the digest of Path's name, ".copy-" and
+// random characters: hidden, and short whatever Path's name. While the object lives, a marker
+// file in it, locked, tells it from a folder that a killed process left behind
+// (RemoveStaleFoldersBeside). EFCreateError naming Path when it cannot be made.
+class TFolderBeside {
+public:
+  explicit TFolderBeside(const std::string& Path);
+  ~TFolderBeside();
+  TFolderBeside(const TFolderBeside&) = delete;
+  TFolderBeside& operator=(const TFolderBeside&) = delete;
+
+  // The folder's own path.
+  const std::string& Path() const { return FPath; }
+  // Removes the marker, so that the folder holds only what was built in it when it is renamed to
+  // Path; EFCreateError naming Path when that fails.
+  void Unmark();
+
+private:
+  std::string FTarget;
+  std::string FPath;
+  int FMarker = -1;
+};
+
+// Removes the folders beside Path that a TFolderBeside of Path left when its process ended:
+// folders under exactly its name form, holding its marker with no lock on it. A folder still
+// being built, and anything else, stays.
+void RemoveStaleFoldersBeside(const std::string& Path);
 
 // Whether the entries A and B of Folder are one file (on a file system that ignores case two
 // names can be); false when either cannot be looked at.

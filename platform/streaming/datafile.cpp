@@ -91,20 +91,6 @@ TReplaced InspectReplaced(const TFolder& Folder, const std::string& Name,
   return {true, static_cast<mode_t>(Status.st_mode & 0777)};
 }
 
-std::uint64_t NameHash(std::string_view Name) {
-  std::uint64_t Hash = 14695981039346656037ull;
-  for (unsigned char Byte : Name)
-    Hash = (Hash ^ Byte) * 1099511628211ull;
-  return Hash;
-}
-
-// The temporary names of earlier versions: the file's own name, ".tmp-" and six characters.
-bool IsLegacyTemporaryOf(std::string_view Entry, std::string_view FileName) {
-  constexpr std::string_view Marker = ".tmp-";
-  return Entry.size() == FileName.size() + Marker.size() + 6 && Entry.starts_with(FileName) &&
-         Entry.substr(FileName.size(), Marker.size()) == Marker;
-}
-
 // The folder FileName is written in; a missing one means the file cannot be made.
 TFolder FolderOf(const std::string& FileName) {
   try {
@@ -146,31 +132,21 @@ void WriteFileBytes(const std::string& FileName, std::string_view Bytes) {
   WriteFileBytes(FolderOf(FileName), ExtractFileName(FileName), Bytes);
 }
 
-// "._", the 16 hexadecimal digits of the name's hash, ".tmp-": short whatever the name's length,
-// and the same for the same name, so that stale ones can be found again.
+// "._", the name's digest, ".tmp-": short whatever the name's length, and the same for the same
+// name, so that stale ones can be found again.
 std::string TemporaryPrefix(std::string_view FileName) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string Prefix = "._";
-  const std::uint64_t Hash = NameHash(FileName);
-  for (int Shift = 60; Shift >= 0; Shift -= 4)
-    Prefix += Digits[(Hash >> Shift) & 0xF];
-  return Prefix + ".tmp-";
+  return "._" + NameDigest(FileName) + ".tmp-";
 }
 
 void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string>& FileNames) {
   std::unordered_set<std::string> Prefixes;
-  std::unordered_set<std::string_view> Names(FileNames.begin(), FileNames.end());
   for (const std::string& Name : FileNames)
     Prefixes.insert(TemporaryPrefix(Name));
   const std::size_t PrefixLength = TemporaryPrefix("").size();
   for (const std::string& Entry : FolderEntries(Folder)) {
-    bool Stale = Entry.size() > PrefixLength && Prefixes.contains(Entry.substr(0, PrefixLength));
-    if (!Stale) {
-      const std::size_t Marker = Entry.rfind(".tmp-");
-      Stale = Marker != std::string::npos &&
-              Names.contains(std::string_view(Entry).substr(0, Marker)) &&
-              IsLegacyTemporaryOf(Entry, std::string_view(Entry).substr(0, Marker));
-    }
+    const std::string Prefix = Entry.substr(0, PrefixLength);
+    // Only a name exactly as the writes make it: a look-alike may be a person's file.
+    const bool Stale = Prefixes.contains(Prefix) && IsExclusiveFileName(Entry, Prefix);
     struct stat Status;
     if (Stale && ::fstatat(Folder.Descriptor(), Entry.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(Status.st_mode))

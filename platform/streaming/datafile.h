@@ -68,8 +68,8 @@ private:
 // The hidden name prefix of FileName's temporary files (FileName without its folder).
 std::string TemporaryPrefix(std::string_view FileName);
 // Removes from Folder the temporary files that interrupted writes of the given files (names
-// without folder) left behind, those of earlier versions of the program included. Only the
-// holder of the folder's lock may call it: a write under way would lose its file.
+// without folder) left behind: ordinary files under exactly the names the writes make, nothing
+// else. Only the holder of the folder's lock may call it: a write under way would lose its file.
 void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string>& FileNames);
 
 // Reads FileName into the existing Root; the stored children are created anew. Raises

@@ -88,7 +88,9 @@ void TGridStrings::InsertObject(int, std::string, TObject*) {
   throw EListError(ui_messages::SGridListRefused);
 }
 
-void TGridStrings::Delete(int) { throw EListError(SGridDeleteRefused); }
+void TGridStrings::Delete(int) {
+  throw EListError(SGridDeleteRefused);
+}
 
 void TGridStrings::Clear() {
   FGrid.BeginUpdate();
@@ -129,8 +131,7 @@ const TClassInfo& TStringGrid::StaticClassInfo() {
       TClassBuilder<C, TWinControl>("TStringGrid")
           .Property("Align", &C::Align, &C::SetAlign, {.Default = 0})
           .Property("ColCount", &C::ColCount, &C::SetColCount, {.Default = 5})
-          .Property("DefaultColWidth", &C::DefaultColWidth, &C::SetDefaultColWidth,
-                    {.Default = 64})
+          .Property("DefaultColWidth", &C::DefaultColWidth, &C::SetDefaultColWidth, {.Default = 64})
           .Property("DefaultRowHeight", &C::DefaultRowHeight, &C::SetDefaultRowHeight,
                     {.Default = 24})
           .Property("Enabled", &C::Enabled, &C::SetEnabled, {.Default = 1})
@@ -326,7 +327,9 @@ void TStringGrid::UserSelectCell(std::int32_t ACol, std::int32_t ARow) {
   Click();
 }
 
-void TStringGrid::BeginUpdate() { ++FUpdateCount; }
+void TStringGrid::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TStringGrid::EndUpdate() {
   if (FUpdateCount == 0)

@@ -14,15 +14,15 @@ namespace {
 
 constexpr const char* SSortedListError = "ｿｰﾄされたﾘｽﾄでは操作できません";
 
-char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+char LowerAscii(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 // Texts ordered ignoring the case of ASCII letters, as names compare everywhere.
 bool LessIgnoringCase(const std::string& A, const std::string& B) {
-  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
-                                      [](char X, char Y) {
-                                        return static_cast<unsigned char>(LowerAscii(X)) <
-                                               static_cast<unsigned char>(LowerAscii(Y));
-                                      });
+  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
+    return static_cast<unsigned char>(LowerAscii(X)) < static_cast<unsigned char>(LowerAscii(Y));
+  });
 }
 
 } // namespace

@@ -40,7 +40,9 @@ std::int32_t FollowItem(std::int32_t Chosen, const TPeerNotice& Notice, int Coun
   }
 }
 
-char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+char LowerAscii(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 // The characters of a UTF-8 text, each as its bytes, so "?" stands for one character.
 std::vector<std::string_view> Characters(std::string_view Text) {
@@ -55,9 +57,9 @@ std::vector<std::string_view> Characters(std::string_view Text) {
 }
 
 bool SameCharacter(std::string_view A, std::string_view B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(),
-                    [](char X, char Y) { return LowerAscii(X) == LowerAscii(Y); });
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           return LowerAscii(X) == LowerAscii(Y);
+         });
 }
 
 // A name against one pattern of "*" (any run) and "?" (one character), ignoring case.
@@ -101,7 +103,9 @@ bool MatchesMask(std::string_view Name, std::string_view Mask) {
   }
 }
 
-bool HasWildcard(std::string_view Text) { return Text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view Text) {
+  return Text.find_first_of("*?") != std::string_view::npos;
+}
 
 // Names ignoring the case of ASCII letters; equal ones in byte order.
 bool NameBefore(const std::string& A, const std::string& B) {
@@ -202,9 +206,9 @@ void TListBox::SetSorted(bool Value) {
 // --- TComboBox ---------------------------------------------------------------------------------
 
 const TTypeInfo* TTypeInfoOf<TComboBoxStyle>::Get() {
-  static const TTypeInfo Info = TTypeInfo::Enumeration(
-      "TComboBoxStyle",
-      {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
+  static const TTypeInfo Info =
+      TTypeInfo::Enumeration("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList",
+                                                "csOwnerDrawFixed", "csOwnerDrawVariable"});
   return &Info;
 }
 
@@ -400,8 +404,7 @@ void TFileListBox::ApplyFilePath(const std::string& Path) {
     return;
   }
   const std::size_t Slash = Path.rfind('/');
-  const std::string Directory =
-      Slash == std::string::npos ? FDirectory : Path.substr(0, Slash + 1);
+  const std::string Directory = Slash == std::string::npos ? FDirectory : Path.substr(0, Slash + 1);
   const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
   if (Directory.empty())
     throw EFOpenError(Format(SFOpenError, {Path}));

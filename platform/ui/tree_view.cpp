@@ -103,7 +103,9 @@ void TTreeNode::SetExpandedTree(bool Value, bool Recurse) {
   }
 }
 
-bool TTreeNode::Selected() const { return FOwner.Owner().Selected() == this; }
+bool TTreeNode::Selected() const {
+  return FOwner.Owner().Selected() == this;
+}
 
 void TTreeNode::SetSelected(bool Value) {
   if (Value)
@@ -112,7 +114,9 @@ void TTreeNode::SetSelected(bool Value) {
     FOwner.Owner().SetSelected(nullptr);
 }
 
-void TTreeNode::Delete() { FOwner.Delete(this); }
+void TTreeNode::Delete() {
+  FOwner.Delete(this);
+}
 
 void TTreeNode::DeleteChildren() {
   if (FChildren.empty())
@@ -132,7 +136,9 @@ void TTreeNode::DeleteChildren() {
 
 TTreeNodes::TTreeNodes(TTreeView& Owner) : FOwner(Owner) {}
 
-TTreeNodes::~TTreeNodes() { Release(std::move(FTopLevel)); }
+TTreeNodes::~TTreeNodes() {
+  Release(std::move(FTopLevel));
+}
 
 TTreeNode* TTreeNodes::Item(int AbsoluteIndex) const {
   const auto& Nodes = Flat();
@@ -212,7 +218,9 @@ void TTreeNodes::Clear() {
     SelectionLeft();
 }
 
-void TTreeNodes::BeginUpdate() { ++FUpdateCount; }
+void TTreeNodes::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TTreeNodes::EndUpdate() {
   if (FUpdateCount == 0)
@@ -346,8 +354,12 @@ void TTreeView::SetSelected(TTreeNode* Value) {
     DispatchEvent(FOnChange, static_cast<TObject*>(this), Value);
 }
 
-void TTreeView::FullExpand() { FItems->SetAllExpanded(true); }
+void TTreeView::FullExpand() {
+  FItems->SetAllExpanded(true);
+}
 
-void TTreeView::FullCollapse() { FItems->SetAllExpanded(false); }
+void TTreeView::FullCollapse() {
+  FItems->SetAllExpanded(false);
+}
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
 #include "platform/core/desktop.h"
+#include "platform/streaming/datafile.h"
 #include "tests/faults/fault_gate.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,9 +59,22 @@ std::vector<std::string> Leftovers(const fs::path& Folder) {
   std::vector<std::string> Found;
   if (fs::is_directory(Folder))
     for (const std::string& Name : FileNames(Folder))
-      if (IsLeftover(Name))
+      // A copy killed right after making its folder leaves it empty and unmarked, as a finished
+      // copy is just before it is put in place: no later copy may take it.
+      if (IsLeftover(Name) && !fs::is_empty(Folder / Name))
         Found.push_back((Folder.filename() / Name).string());
   return Found;
+}
+
+// A save removes the temporaries of the files it writes only: one that a killed save left for a
+// file that the next run does not write (a cabinet renamed in the memory that died) stays until
+// a save writes that file.
+bool IsTemporaryOfAFileItWrites(const fs::path& Folder, const std::string& Leftover) {
+  const std::string Name = fs::path(Leftover).filename().string();
+  for (const std::string& File : FileNames(Folder))
+    if (Name.starts_with(TemporaryPrefix(File)))
+      return true;
+  return !IsTemporary(Name);
 }
 
 bool HoldsFile(const TDataFiles& State, const std::string& Name, const std::string& Bytes) {
@@ -239,7 +253,6 @@ void TryPoint(const std::string& Name, TFaultPath& Path, const TFaultPlan& Plan,
     if (fs::exists(Work.Path() / Folder))
       fs::copy(Work.Path() / Folder, Kept / Folder, fs::copy_options::recursive);
 
-  std::vector<std::string> Left;
   if (Kill) {
     Path.End();
     Path.Begin(false);
@@ -249,12 +262,12 @@ void TryPoint(const std::string& Name, TFaultPath& Path, const TFaultPlan& Plan,
     const std::vector<std::string> Unwritten =
         LostOrMixed(StatesOf(Work.Path(), Path.Folders()), Expected.New, Expected.New);
     EXPECT_TRUE(Unwritten.empty()) << Where << ": the next run leaves " << Joined(Unwritten);
-    // A failed run cleans up after itself; a killed one leaves its hidden copy folder.
-    Left = Leftovers(Work.Path());
   }
+  std::vector<std::string> Left = Leftovers(Work.Path());
   for (const std::string& Folder : Path.Folders())
     for (const std::string& Leftover : Leftovers(Work.Path() / Folder))
-      Left.push_back(Leftover);
+      if (!Kill || IsTemporaryOfAFileItWrites(Work.Path() / Folder, Leftover))
+        Left.push_back(Leftover);
   EXPECT_TRUE(Left.empty()) << Where << ": left behind after the next run: " << Joined(Left);
   Path.End();
 

@@ -104,17 +104,45 @@ TEST_F(HostileFolderTest, ASecondWriterOfTheFolderIsRefused) {
 
 TEST_F(HostileFolderTest, ASaveRemovesWhatInterruptedSavesOfItsFileLeft) {
   const std::string Stale = TemporaryPrefix("VisitorList.DFM") + "k1ll3d00";
-  const std::string Legacy = "VisitorList.DFM.tmp-a1B2c3";
   const std::string OtherFiles = TemporaryPrefix("LendInfoList.DFM") + "k1ll3d00";
-  for (const std::string& Name : {Stale, Legacy, OtherFiles})
+  for (const std::string& Name : {Stale, OtherFiles})
     WriteBytes(Directory / Name, std::string(1000, 'x'));
   fs::create_directory(Directory / (TemporaryPrefix("VisitorList.DFM") + "adirectory"));
   Start();
   Files->SaveVisitorList();
   EXPECT_FALSE(fs::exists(Directory / Stale));
-  EXPECT_FALSE(fs::exists(Directory / Legacy));
   EXPECT_TRUE(fs::exists(Directory / OtherFiles));
   EXPECT_TRUE(fs::is_directory(Directory / (TemporaryPrefix("VisitorList.DFM") + "adirectory")));
+}
+
+TEST_F(HostileFolderTest, ASaveRemovesOnlyTheTemporaryNamesItMakesNotAPersonsLookAlikes) {
+  const std::string Prefix = TemporaryPrefix("VisitorList.DFM");
+  struct TCase {
+    std::string Name;
+    bool Removed;
+  };
+  const TCase Cases[] = {
+      {Prefix + "k1ll3d00", true},
+      {Prefix + "00000000", true},
+      {Prefix + "zzzzzzzz", true},
+      // A person's files beside the data file.
+      {"VisitorList.DFM.tmp-backup", false},
+      {"VisitorList.DFM.tmp-notes1", false},
+      // An earlier version's form: mkstemp's letters and digits, no different from a person's.
+      {"VisitorList.DFM.tmp-a1B2c3", false},
+      {Prefix + "backup", false},
+      {Prefix + "k1ll3d000", false},
+      {Prefix + "K1LL3D00", false},
+      {Prefix + "k1ll.d00", false},
+      {Prefix, false},
+  };
+  for (const TCase& Case : Cases)
+    WriteBytes(Directory / Case.Name, "kept by hand");
+  Start();
+  AddVisitor("Aoki");
+  Files->SaveVisitorList();
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(fs::exists(Directory / Case.Name), !Case.Removed) << Case.Name;
 }
 
 TEST_F(HostileFolderTest, AFifoUnderADataFileNameIsAnErrorNamingIt) {

@@ -249,7 +249,6 @@ TEST_F(GridTest, ColumnWidthsFollowTheDefaultUntilSet) {
   EXPECT_THROW(Grid->ColWidths(3), EInvalidGridOperation);
 }
 
-
 TEST_F(GridTest, StoredSettingsReadBackInTheirOrder) {
   RegisterClasses({ClassOf<TForm>(), ClassOf<TStringGrid>()});
   TOwned<TForm> Form(new TForm(nullptr));
@@ -266,11 +265,12 @@ TEST_F(GridTest, StoredSettingsReadBackInTheirOrder) {
   Stored->SetOptions(Options);
 
   const TStoredForm Written(*Form);
-  EXPECT_NE(Written.Text.find("ColCount = 2\n    DefaultColWidth = 175\n    FixedCols = 0\n"
-                              "    RowCount = 1\n    FixedRows = 0\n    Options = [goFixedVertLine, "
-                              "goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, "
-                              "goColSizing, goRowSelect]\n"),
-            std::string::npos)
+  EXPECT_NE(
+      Written.Text.find("ColCount = 2\n    DefaultColWidth = 175\n    FixedCols = 0\n"
+                        "    RowCount = 1\n    FixedRows = 0\n    Options = [goFixedVertLine, "
+                        "goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, "
+                        "goColSizing, goRowSelect]\n"),
+      std::string::npos)
       << Written.Text;
   const TStringGrid* Read = Written.Control<TStringGrid>("StringGrid1");
   ASSERT_TRUE(Read);

@@ -100,7 +100,7 @@ TEST_F(ItemStringsTest, SortingIgnoresCaseAndKeepsEqualTextsInTheirOrder) {
 TEST_F(ItemStringsTest, IndexOutsideTheListIsAListIndexError) {
   Items.Add("a");
   const std::vector<std::pair<int, std::function<void()>>> Cases = {
-      {-1, [&] { Items.Strings(-1); }},      {1, [&] { Items.Strings(1); }},
+      {-1, [&] { Items.Strings(-1); }},       {1, [&] { Items.Strings(1); }},
       {1, [&] { Items.SetStrings(1, "x"); }}, {1, [&] { Items.Objects(1); }},
       {1, [&] { Items.Delete(1); }},          {2, [&] { Items.Insert(2, "x"); }},
   };

@@ -1,5 +1,5 @@
-#include "unit2_fixture.h"
 #include "failing_free.h"
+#include "unit2_fixture.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "unit3_fixture.h"
 #include "failing_free.h"
+#include "unit3_fixture.h"
 
 #include "platform/core/exceptions.h"
 
