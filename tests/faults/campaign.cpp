@@ -59,9 +59,7 @@ std::vector<std::string> Leftovers(const fs::path& Folder) {
   std::vector<std::string> Found;
   if (fs::is_directory(Folder))
     for (const std::string& Name : FileNames(Folder))
-      // A copy killed right after making its folder leaves it empty and unmarked, as a finished
-      // copy is just before it is put in place: no later copy may take it.
-      if (IsLeftover(Name) && !fs::is_empty(Folder / Name))
+      if (IsLeftover(Name))
         Found.push_back((Folder.filename() / Name).string());
   return Found;
 }
@@ -75,6 +73,13 @@ bool IsTemporaryOfAFileItWrites(const fs::path& Folder, const std::string& Lefto
     if (Name.starts_with(TemporaryPrefix(File)))
       return true;
   return !IsTemporary(Name);
+}
+
+// A copy folder without its marker is a finished copy about to be put in place, or one just
+// made: no later copy may take it, so a copy killed just then leaves it.
+bool IsMarkedCopyFolder(const fs::path& Folder) {
+  return !fs::is_directory(Folder) || fs::exists(Folder / ".in-progress") ||
+         fs::exists(Folder / ".in-progress.new");
 }
 
 bool HoldsFile(const TDataFiles& State, const std::string& Name, const std::string& Bytes) {
@@ -263,7 +268,10 @@ void TryPoint(const std::string& Name, TFaultPath& Path, const TFaultPlan& Plan,
         LostOrMixed(StatesOf(Work.Path(), Path.Folders()), Expected.New, Expected.New);
     EXPECT_TRUE(Unwritten.empty()) << Where << ": the next run leaves " << Joined(Unwritten);
   }
-  std::vector<std::string> Left = Leftovers(Work.Path());
+  std::vector<std::string> Left;
+  for (const std::string& Leftover : Leftovers(Work.Path()))
+    if (!Kill || IsMarkedCopyFolder(Work.Path() / fs::path(Leftover).filename()))
+      Left.push_back(Leftover);
   for (const std::string& Folder : Path.Folders())
     for (const std::string& Leftover : Leftovers(Work.Path() / Folder))
       if (!Kill || IsTemporaryOfAFileItWrites(Work.Path() / Folder, Leftover))
