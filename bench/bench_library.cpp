@@ -5,10 +5,12 @@
 #include "bench/run_benchmarks.h"
 #include "framework/DataCmpo.h"
 #include "library/Velmora1.h"
+#include "persistence/cabinet_files.h"
 #include "persistence/library_files.h"
 #include "platform/classes/lookup.h"
 #include "platform/core/desktop.h"
 #include "platform/core/heap.h"
+#include "platform/streaming/generations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -235,6 +237,54 @@ template <void (TLibraryFiles::*... Saves)()> void BM_Save(benchmark::State& Sta
   TLibraryFiles Files(Target);
   for (auto _ : State)
     ((Files.*Saves)(), ...);
+  fs::remove_all(Target);
+  FreeLibraryRoot();
+}
+
+// The stack-room save with the files it replaces kept as generations, against the same save
+// without them, alternately in each iteration into one folder; the iteration's time is the pair's.
+// The folder holds the generations of KeptMoments saves before the timed ones, so that each
+// timed save also removes the oldest moment, as it does in a library long in use.
+void BM_SaveStackRoomWithGenerations(benchmark::State& State) {
+  using Clock = std::chrono::steady_clock;
+  Load(References().At(static_cast<int>(State.range(0))));
+  std::string Target = TReferenceDirectories::NewDirectory("velmora-bench-generations-XXXXXX");
+  {
+    const TFolderLock Lock(Target);
+    const TFolder& Folder = Lock.Folder();
+    const TStackRoom& StackRoom = *LibraryRoot->StackRoom();
+    auto Save = [&](bool KeepGenerations) {
+      std::vector<std::string> Written;
+      if (!KeepGenerations) {
+        WriteCabinetFiles(Folder, StackRoom, {}, Written);
+        return;
+      }
+      TSaveGenerations Generations(Folder);
+      WriteCabinetFiles(Folder, StackRoom, {}, Written, &Generations);
+      Generations.CompleteSave();
+    };
+    Save(false);
+    for (std::size_t I = 0; I < KeptMoments; ++I)
+      Save(true);
+    Clock::duration Without{}, With{};
+    for (auto _ : State) {
+      const Clock::time_point Start = Clock::now();
+      Save(false);
+      const Clock::time_point Middle = Clock::now();
+      Save(true);
+      const Clock::time_point End = Clock::now();
+      Without += Middle - Start;
+      With += End - Middle;
+      State.SetIterationTime(std::chrono::duration<double>(End - Start).count());
+    }
+    const double Iterations = static_cast<double>(State.iterations());
+    State.counters["without_ms"] =
+        std::chrono::duration<double, std::milli>(Without).count() / Iterations;
+    State.counters["with_ms"] =
+        std::chrono::duration<double, std::milli>(With).count() / Iterations;
+    State.counters["ratio"] = std::chrono::duration<double>(With).count() /
+                              std::chrono::duration<double>(Without).count();
+  }
   fs::remove_all(Target);
   FreeLibraryRoot();
 }
@@ -512,6 +562,12 @@ BENCHMARK(BM_Save<&TLibraryFiles::SaveStackRoom, &TLibraryFiles::SaveVisitorList
                   &TLibraryFiles::SaveLendInfoList>)
     ->Name("BM_SaveAll")
     ->Apply(Scales);
+BENCHMARK(BM_SaveStackRoomWithGenerations)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_Free)->Apply(Scales);
 BENCHMARK(BM_BuildWithoutFiles)->Apply(Scales);
 BENCHMARK(BM_LoadSameNamedCabinets)

@@ -87,7 +87,8 @@ void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
 }
 
 void WriteCabinetFiles(const TFolder& Folder, const TStackRoom& StackRoom,
-                       const TCabinetFileSkip& Skip, std::vector<std::string>& Written) {
+                       const TCabinetFileSkip& Skip, std::vector<std::string>& Written,
+                       TSaveGenerations* Generations) {
   CheckDistinctCabinetFiles(StackRoom);
   // A few files are on their way to the disk while the next ones are written; they are put in
   // place in cabinet order, so a failure still leaves the cabinets before it written and none
@@ -111,7 +112,7 @@ void WriteCabinetFiles(const TFolder& Folder, const TStackRoom& StackRoom,
       CheckCabinetFileName(Folder.Path(), *Cabinet);
       if (Underway.size() == FilesUnderway)
         CommitOldest();
-      Underway.emplace_back(Folder, CabinetFileName(*Cabinet), Cabinet);
+      Underway.emplace_back(Folder, CabinetFileName(*Cabinet), Cabinet, Generations);
     }
     while (!Underway.empty())
       CommitOldest();

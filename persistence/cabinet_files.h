@@ -11,6 +11,7 @@ namespace velmora {
 
 class TCabinet;
 class TFolder;
+class TSaveGenerations;
 class TStackRoom;
 
 // The cabinet files in Directory, as the start-up reads them: ordinary files (not directories),
@@ -37,8 +38,10 @@ using TCabinetFileSkip = std::function<bool(const TCabinet& Cabinet)>;
 // Writes every cabinet of the stack room to its file in Folder, in order, after checking
 // that no two share a file, passing over the cabinets that Skip (when given) answers true for;
 // stops at the first cabinet that cannot be written, the ones before it written. Written gets
-// the name of each file once it is in place, also when a later cabinet fails.
+// the name of each file once it is in place, also when a later cabinet fails. With Generations,
+// each file replaced is kept there first.
 void WriteCabinetFiles(const TFolder& Folder, const TStackRoom& StackRoom,
-                       const TCabinetFileSkip& Skip, std::vector<std::string>& Written);
+                       const TCabinetFileSkip& Skip, std::vector<std::string>& Written,
+                       TSaveGenerations* Generations = nullptr);
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/streaming/datafile.h"
+#include "platform/streaming/generations.h"
 #include "platform/streaming/read_ahead.h"
 
 #include <algorithm>
@@ -23,6 +24,16 @@ bool IsAnythingAt(const std::string& Path) {
   std::error_code Error;
   const std::filesystem::file_status Status = std::filesystem::status(Path, Error);
   return Status.type() != std::filesystem::file_type::not_found;
+}
+
+// A file is removed only once it is kept as a generation.
+bool KeptBeforeRemoving(TSaveGenerations& Generations, const std::string& FileName) {
+  try {
+    Generations.KeepBeforeReplacing(FileName);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 } // namespace
@@ -202,6 +213,7 @@ void TLibraryFiles::SaveStackRoom() {
     if (auto* Cabinet = dynamic_cast<TCabinet*>(StackRoom.Components(I)))
       FileNames.push_back(CabinetFileName(*Cabinet));
   const TFolder& Folder = HoldFolderForSave(FileNames);
+  TSaveGenerations Generations(Folder);
   std::vector<std::string> Written;
   std::vector<std::string> Refused;
   auto Skip = [&](const TCabinet& Cabinet) {
@@ -220,7 +232,7 @@ void TLibraryFiles::SaveStackRoom() {
     return Unread;
   };
   try {
-    WriteCabinetFiles(Folder, *LibraryRoot->StackRoom(), Skip, Written);
+    WriteCabinetFiles(Folder, *LibraryRoot->StackRoom(), Skip, Written, &Generations);
   } catch (...) {
     // What a failed save put in place is this run's too: a later save may have to remove it.
     FCabinetFilesKnown.insert(Written.begin(), Written.end());
@@ -228,7 +240,8 @@ void TLibraryFiles::SaveStackRoom() {
   }
   FCabinetFilesKnown.insert(Written.begin(), Written.end());
   if (Refused.empty()) {
-    RemoveFormerCabinetFiles(Folder, Written);
+    RemoveFormerCabinetFiles(Folder, Written, Generations);
+    Generations.CompleteSave();
     return;
   }
   // A cabinet passed over may be one renamed from a file read whole: its former file stays.
@@ -252,7 +265,8 @@ std::string TLibraryFiles::RefusalText(const std::string& FileName) const {
 }
 
 void TLibraryFiles::RemoveFormerCabinetFiles(const TFolder& Folder,
-                                             const std::vector<std::string>& Written) {
+                                             const std::vector<std::string>& Written,
+                                             TSaveGenerations& Generations) {
   std::set<std::string> Current(Written.begin(), Written.end());
   // On a file system that ignores case a former name may be the very file just written.
   auto IsCurrentFile = [&](const std::string& FileName) {
@@ -265,7 +279,7 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const TFolder& Folder,
   for (auto It = FCabinetFilesKnown.begin(); It != FCabinetFilesKnown.end();) {
     if (Current.contains(*It) || IsCurrentFile(*It)) {
       ++It;
-    } else if (RemoveFromFolder(Folder, *It)) {
+    } else if (KeptBeforeRemoving(Generations, *It) && RemoveFromFolder(Folder, *It)) {
       It = FCabinetFilesKnown.erase(It);
     } else {
       // Known still, so that the next save tries again.
@@ -280,15 +294,20 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const TFolder& Folder,
 void TLibraryFiles::SaveVisitorList() {
   if (WasNotReadWhole(VisitorListFileName))
     throw ESaveRefused(RefusalText(VisitorListFileName));
-  WriteDataFile(HoldFolderForSave({VisitorListFileName}), VisitorListFileName,
-                LibraryRoot->VisitorList());
+  WriteListFile(VisitorListFileName, LibraryRoot->VisitorList());
 }
 
 void TLibraryFiles::SaveLendInfoList() {
   if (WasNotReadWhole(LendInfoListFileName))
     throw ESaveRefused(RefusalText(LendInfoListFileName));
-  WriteDataFile(HoldFolderForSave({LendInfoListFileName}), LendInfoListFileName,
-                LibraryRoot->LendInfoList());
+  WriteListFile(LendInfoListFileName, LibraryRoot->LendInfoList());
+}
+
+void TLibraryFiles::WriteListFile(const std::string& FileName, TComponent* List) {
+  const TFolder& Folder = HoldFolderForSave({FileName});
+  TSaveGenerations Generations(Folder);
+  WriteDataFile(Folder, FileName, List, &Generations);
+  Generations.CompleteSave();
 }
 
 } // namespace velmora

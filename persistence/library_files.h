@@ -16,7 +16,9 @@
 namespace velmora {
 
 class TCollectionModule;
+class TComponent;
 class TDataFilesAhead;
+class TSaveGenerations;
 
 // An error that ended the start-up in a data file, when its own message does not name the file:
 // "ﾌｧｲﾙ %s の読み込み中のｴﾗｰ: %s" with the file's path and the underlying message, the bytes it
@@ -101,6 +103,9 @@ public:
   bool FreshStartDone() const { return FFreshStartDone; }
   const std::vector<TCabinetFileRead>& CabinetFilesRead() const { return FCabinetFilesRead; }
 
+  // Each save keeps the files it replaces or removes as generations of its moment in "backups"
+  // (see TSaveGenerations), and after it went well removes the oldest moments beyond those kept.
+  //
   // Every cabinet to its file, after checking that no two share one; then removes the cabinet
   // files this run read or wrote that no current cabinet is saved to any more (Exception
   // "ﾌｧｲﾙ %s を削除できません", one line per file, for those that stay). A cabinet whose
@@ -127,7 +132,10 @@ private:
   void ReadListFile(const std::string& FileName, TCollectionModule* List, TDataFilesAhead& Ahead,
                     std::size_t Index);
   void Reading(const std::string& FileName) const;
-  void RemoveFormerCabinetFiles(const TFolder& Folder, const std::vector<std::string>& Written);
+  void RemoveFormerCabinetFiles(const TFolder& Folder, const std::vector<std::string>& Written,
+                                TSaveGenerations& Generations);
+  // Writes List to its file, keeping the file it replaces as a generation.
+  void WriteListFile(const std::string& FileName, TComponent* List);
   const TFolder& HoldFolderForSave(const std::vector<std::string>& FileNames);
 
   std::string FDirectory;

@@ -5,6 +5,7 @@
 #include "platform/core/convert.h"
 #include "platform/core/heap.h"
 #include "platform/core/text.h"
+#include "tools/backups_command.h"
 #include "tools/check_command.h"
 #include "tools/convert_command.h"
 #include "tools/copy_command.h"
@@ -13,6 +14,7 @@
 #include "tools/export_command.h"
 #include "tools/find_command.h"
 #include "tools/overdue_command.h"
+#include "tools/restore_command.h"
 
 #include <exception>
 #include <iostream>
@@ -54,6 +56,14 @@ const TCommand Commands[] = {
     {"convert", "IN OUT", 2, 2,
      [](const TArguments& Arguments, std::ostream&, std::ostream& Err) {
        return RunConvertCommand(Arguments[0], Arguments[1], Err);
+     }},
+    {"backups", "DIR", 1, 1,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunBackupsCommand(Arguments[0], Out, Err);
+     }},
+    {"restore", "DIR MOMENT", 2, 2,
+     [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {
+       return RunRestoreCommand(Arguments[0], Arguments[1], Out, Err);
      }},
     {"overdue", "DIR [--on YYYY-MM-DD]", 1, 3,
      [](const TArguments& Arguments, std::ostream& Out, std::ostream& Err) {

@@ -98,6 +98,12 @@ int SysRenameAt(int FromFolder, const char* From, int ToFolder, const char* To) 
   return ::renameat(FromFolder, From, ToFolder, To);
 }
 
+int SysLinkAt(int FromFolder, const char* From, int ToFolder, const char* To, int Flags) {
+  if (int Error = Refusal(TFileCall::Link))
+    return Failed<int>(Error);
+  return ::linkat(FromFolder, From, ToFolder, To, Flags);
+}
+
 int SysUnlink(const char* Path) {
   if (int Error = Refusal(TFileCall::Unlink))
     return Failed<int>(Error);
@@ -120,6 +126,12 @@ int SysMkdir(const char* Path, mode_t Mode) {
   if (int Error = Refusal(TFileCall::MakeFolder))
     return Failed<int>(Error);
   return ::mkdir(Path, Mode);
+}
+
+int SysMkdirAt(int Folder, const char* Name, mode_t Mode) {
+  if (int Error = Refusal(TFileCall::MakeFolder))
+    return Failed<int>(Error);
+  return ::mkdirat(Folder, Name, Mode);
 }
 
 int SysFlock(int Descriptor, int Operation) {

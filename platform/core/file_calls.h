@@ -18,6 +18,7 @@ enum class TFileCall {
   Mode,
   Close,
   Rename,
+  Link,
   Unlink,
   MakeFolder,
   Lock,
@@ -40,10 +41,12 @@ int SysFchmod(int Descriptor, mode_t Mode);
 int SysClose(int Descriptor);
 int SysRename(const char* From, const char* To);
 int SysRenameAt(int FromFolder, const char* From, int ToFolder, const char* To);
+int SysLinkAt(int FromFolder, const char* From, int ToFolder, const char* To, int Flags);
 int SysUnlink(const char* Path);
 int SysUnlinkAt(int Folder, const char* Name, int Flags);
 int SysRmdir(const char* Path);
 int SysMkdir(const char* Path, mode_t Mode);
+int SysMkdirAt(int Folder, const char* Name, mode_t Mode);
 int SysFlock(int Descriptor, int Operation);
 
 } // namespace velmora

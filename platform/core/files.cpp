@@ -296,4 +296,142 @@ std::vector<std::string> FolderEntries(const TFolder& Folder) {
   return Names;
 }
 
+TEntryKind EntryKindInFolder(const TFolder& Folder, const std::string& Name) {
+  struct stat Status;
+  if (::fstatat(Folder.Descriptor(), Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? TEntryKind::None : TEntryKind::Other;
+  if (S_ISREG(Status.st_mode))
+    return TEntryKind::File;
+  return S_ISDIR(Status.st_mode) ? TEntryKind::Folder : TEntryKind::Other;
+}
+
+bool MakeFolderIn(const TFolder& Folder, const std::string& Name) {
+  if (SysMkdirAt(Folder.Descriptor(), Name.c_str(), 0777) == 0)
+    return true;
+  if (errno == EEXIST)
+    return false;
+  throw EFCreateError(Format(SFCreateError, {PathInDirectory(Folder.Path(), Name)}));
+}
+
+std::string CreateExclusiveFolder(const TFolder& Folder, const std::string& Prefix) {
+  for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+    std::string Name = Prefix + RandomSuffix();
+    if (SysMkdirAt(Folder.Descriptor(), Name.c_str(), 0777) == 0)
+      return Name;
+    if (errno != EEXIST && errno != EINTR)
+      break;
+  }
+  throw EFCreateError(Format(SFCreateError, {PathInDirectory(Folder.Path(), Prefix)}));
+}
+
+TFolder OpenFolderIn(const TFolder& Folder, const std::string& Name) {
+  std::string Path = PathInDirectory(Folder.Path(), Name);
+  int Descriptor;
+  do
+    Descriptor = SysOpenAt(Folder.Descriptor(), Name.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  while (Descriptor < 0 && errno == EINTR);
+  if (Descriptor < 0)
+    throw EFOpenError(Format(SFOpenError, {Path}));
+  return TFolder(std::move(Path), Descriptor);
+}
+
+bool RemoveFolderIn(const TFolder& Folder, const std::string& Name) {
+  try {
+    const TFolder Inner = OpenFolderIn(Folder, Name);
+    for (const std::string& Entry : FolderEntries(Inner))
+      RemoveFromFolder(Inner, Entry);
+  } catch (const EFOpenError&) {
+    if (EntryKindInFolder(Folder, Name) == TEntryKind::None)
+      return true;
+  }
+  return SysUnlinkAt(Folder.Descriptor(), Name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+TLinkResult LinkIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To,
+                           const std::string& NewName) {
+  if (SysLinkAt(From.Descriptor(), Name.c_str(), To.Descriptor(), NewName.c_str(), 0) == 0)
+    return TLinkResult::Linked;
+  switch (errno) {
+  case EXDEV:
+  case EPERM:
+  case EMLINK:
+  case ENOSYS:
+  case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+  case EOPNOTSUPP:
+#endif
+    return TLinkResult::Unsupported;
+  default:
+    throw EFCreateError(Format(SFCreateError, {PathInDirectory(To.Path(), NewName)}));
+  }
+}
+
+namespace {
+
+// Writes all of Size bytes; false when the disk takes no more.
+bool WriteAll(int Descriptor, const char* Bytes, std::size_t Size) {
+  while (Size > 0) {
+    const ssize_t Written = SysWrite(Descriptor, Bytes, Size);
+    if (Written < 0 && errno == EINTR)
+      continue;
+    if (Written <= 0)
+      return false;
+    Bytes += Written;
+    Size -= static_cast<std::size_t>(Written);
+  }
+  return true;
+}
+
+// Copies the rest of Source to Target; false when reading or writing fails.
+bool CopyContent(int Source, int Target) {
+  char Buffer[64 * 1024];
+  for (;;) {
+    const ssize_t Got = ::read(Source, Buffer, sizeof Buffer);
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0)
+      return false;
+    if (Got == 0)
+      return true;
+    if (!WriteAll(Target, Buffer, static_cast<std::size_t>(Got)))
+      return false;
+  }
+}
+
+} // namespace
+
+void CopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To,
+                    const std::string& NewName) {
+  const std::string Target = PathInDirectory(To.Path(), NewName);
+  int Source;
+  do
+    Source = SysOpenAt(From.Descriptor(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  while (Source < 0 && errno == EINTR);
+  struct stat Status;
+  if (Source >= 0 && (::fstat(Source, &Status) != 0 || !S_ISREG(Status.st_mode))) {
+    ::close(Source);
+    Source = -1;
+  }
+  if (Source < 0)
+    throw EFOpenError(Format(SFOpenError, {PathInDirectory(From.Path(), Name)}));
+  std::string TempName;
+  int Copy = -1;
+  try {
+    Copy = CreateExclusiveFile(To, ".copy-", TempName, Target);
+  } catch (...) {
+    ::close(Source);
+    throw;
+  }
+  const bool Copied = CopyContent(Source, Copy) && SysFchmod(Copy, Status.st_mode & 0777) == 0 &&
+                      SysFdatasync(Copy) == 0;
+  ::close(Source);
+  const bool Closed = SysClose(Copy) == 0;
+  if (!Copied || !Closed ||
+      SysRenameAt(To.Descriptor(), TempName.c_str(), To.Descriptor(), NewName.c_str()) != 0) {
+    SysUnlinkAt(To.Descriptor(), TempName.c_str(), 0);
+    throw EFCreateError(Format(SFCreateError, {Target}));
+  }
+}
+
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -46,6 +47,9 @@ public:
   bool Sync() const;
 
 private:
+  friend TFolder OpenFolderIn(const TFolder& Folder, const std::string& Name);
+  TFolder(std::string Path, int Descriptor) : FPath(std::move(Path)), FDescriptor(Descriptor) {}
+
   std::string FPath;
   int FDescriptor = -1;
 };
@@ -110,5 +114,39 @@ bool RemoveFromFolder(const TFolder& Folder, const std::string& Name);
 
 // The names of the entries of Folder, "." and ".." left out.
 std::vector<std::string> FolderEntries(const TFolder& Folder);
+
+// What stands at the entry Name of Folder, looked at without following a link.
+enum class TEntryKind { None, File, Folder, Other };
+TEntryKind EntryKindInFolder(const TFolder& Folder, const std::string& Name);
+
+// Makes the folder Name in Folder, with the permissions the umask allows; false when something
+// stands at Name already. EFCreateError naming its path when it cannot be made.
+bool MakeFolderIn(const TFolder& Folder, const std::string& Name);
+
+// Makes a new folder in Folder under Prefix followed by random characters and returns its name.
+// EFCreateError naming Folder/Prefix when none can be made.
+std::string CreateExclusiveFolder(const TFolder& Folder, const std::string& Prefix);
+
+// Opens the folder Name of Folder, never through a link. EFOpenError naming its path when it is
+// missing, no folder or cannot be opened.
+TFolder OpenFolderIn(const TFolder& Folder, const std::string& Name);
+
+// Removes the folder Name of Folder with the files in it (it holds no folders); false when
+// anything of it is still there.
+bool RemoveFolderIn(const TFolder& Folder, const std::string& Name);
+
+// Gives the ordinary file Name of From the second name NewName in To (a hard link). Unsupported
+// where the file system cannot link the two (another device, no links there, too many links);
+// any other failure raises EFCreateError naming To/NewName.
+enum class TLinkResult { Linked, Unsupported };
+TLinkResult LinkIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To,
+                           const std::string& NewName);
+
+// Copies the ordinary file Name of From to NewName in To: written to a
+// hidden temporary file in To, flushed to the disk and renamed into place, its permission bits
+// kept. EFOpenError naming the source when it cannot be read, EFCreateError naming To/NewName
+// when the copy cannot be made whole (the temporary file removed again).
+void CopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To,
+                    const std::string& NewName);
 
 } // namespace velmora

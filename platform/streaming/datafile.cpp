@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/bytestream.h"
+#include "platform/streaming/generations.h"
 #include "platform/streaming/messages.h"
 #include "platform/streaming/reader.h"
 #include "platform/streaming/resource.h"
@@ -110,8 +111,9 @@ TStoredRoot ReadStoredRootFrom(TByteSource& Source) {
 
 } // namespace
 
-void WriteDataFile(const TFolder& Folder, const std::string& Name, TComponent* Root) {
-  TPendingDataFile File(Folder, Name, Root);
+void WriteDataFile(const TFolder& Folder, const std::string& Name, TComponent* Root,
+                   TSaveGenerations* Generations) {
+  TPendingDataFile File(Folder, Name, Root, Generations);
   File.Commit();
   if (!Folder.Sync())
     throw EWriteError(SWriteError);
@@ -121,8 +123,9 @@ void WriteDataFile(const std::string& FileName, TComponent* Root) {
   WriteDataFile(FolderOf(FileName), ExtractFileName(FileName), Root);
 }
 
-void WriteFileBytes(const TFolder& Folder, const std::string& Name, std::string_view Bytes) {
-  TPendingDataFile File(Folder, Name, Bytes);
+void WriteFileBytes(const TFolder& Folder, const std::string& Name, std::string_view Bytes,
+                    TSaveGenerations* Generations) {
+  TPendingDataFile File(Folder, Name, Bytes, Generations);
   File.Commit();
   if (!Folder.Sync())
     throw EWriteError(SWriteError);
@@ -154,16 +157,20 @@ void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string
   }
 }
 
-TPendingDataFile::TPendingDataFile(const TFolder& Folder, std::string Name, TComponent* Root)
-    : FFolder(&Folder), FName(std::move(Name)), FFileName(PathInDirectory(Folder.Path(), FName)) {
+TPendingDataFile::TPendingDataFile(const TFolder& Folder, std::string Name, TComponent* Root,
+                                   TSaveGenerations* Generations)
+    : FFolder(&Folder), FGenerations(Generations), FName(std::move(Name)),
+      FFileName(PathInDirectory(Folder.Path(), FName)) {
   WriteTemporary([Root](TFileSink& Sink) {
     TStreamWriter Writer(Sink);
     Writer.WriteResource(Root);
   });
 }
 
-TPendingDataFile::TPendingDataFile(const TFolder& Folder, std::string Name, std::string_view Bytes)
-    : FFolder(&Folder), FName(std::move(Name)), FFileName(PathInDirectory(Folder.Path(), FName)) {
+TPendingDataFile::TPendingDataFile(const TFolder& Folder, std::string Name, std::string_view Bytes,
+                                   TSaveGenerations* Generations)
+    : FFolder(&Folder), FGenerations(Generations), FName(std::move(Name)),
+      FFileName(PathInDirectory(Folder.Path(), FName)) {
   WriteTemporary([Bytes](TFileSink& Sink) { Sink.Write(Bytes.data(), Bytes.size()); });
 }
 
@@ -190,8 +197,8 @@ template <class Write> void TPendingDataFile::WriteTemporary(const Write& WriteC
 }
 
 TPendingDataFile::TPendingDataFile(TPendingDataFile&& Other) noexcept
-    : FFolder(Other.FFolder), FName(std::move(Other.FName)), FFileName(std::move(Other.FFileName)),
-      FTempName(std::exchange(Other.FTempName, {})),
+    : FFolder(Other.FFolder), FGenerations(Other.FGenerations), FName(std::move(Other.FName)),
+      FFileName(std::move(Other.FFileName)), FTempName(std::exchange(Other.FTempName, {})),
       FDescriptor(std::exchange(Other.FDescriptor, -1)), FDone(std::exchange(Other.FDone, true)),
       FFlushed(std::move(Other.FFlushed)) {}
 
@@ -208,6 +215,8 @@ void TPendingDataFile::Commit() {
     const int Descriptor = std::exchange(FDescriptor, -1);
     if (SysClose(Descriptor) != 0 || !Flushed)
       throw EWriteError(SWriteError);
+    if (FGenerations)
+      FGenerations->KeepBeforeReplacing(FName);
     if (SysRenameAt(FFolder->Descriptor(), FTempName.c_str(), FFolder->Descriptor(),
                     FName.c_str()) != 0)
       throw EFCreateError(Format(SFCreateError, {FFileName}));

@@ -12,6 +12,7 @@ namespace velmora {
 
 class TComponent;
 class TDecodedTexts;
+class TSaveGenerations;
 
 // Writes Root and everything below it (through GetChildren) to the file Name (a name without
 // folder) in Folder: resource header, then the component stream. The file is written to a new
@@ -23,25 +24,31 @@ class TDecodedTexts;
 // temporary file is removed, the old file stays as it was and the error is raised (EFCreateError
 // "ﾌｧｲﾙ %s を作成できません" naming the file's path, also for a read-only file or a Name that
 // holds a "/", EWriteError "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", EEncodingError, or whatever writing the tree
-// raised).
-void WriteDataFile(const TFolder& Folder, const std::string& Name, TComponent* Root);
+// raised). With Generations, the file replaced is kept as a generation before the rename; when
+// that fails, the old file stays and the error is raised.
+void WriteDataFile(const TFolder& Folder, const std::string& Name, TComponent* Root,
+                   TSaveGenerations* Generations = nullptr);
 // The same for FileName, a path whose folder is opened for the write.
 void WriteDataFile(const std::string& FileName, TComponent* Root);
 // The same for bytes already made.
-void WriteFileBytes(const TFolder& Folder, const std::string& Name, std::string_view Bytes);
+void WriteFileBytes(const TFolder& Folder, const std::string& Name, std::string_view Bytes,
+                    TSaveGenerations* Generations = nullptr);
 void WriteFileBytes(const std::string& FileName, std::string_view Bytes);
 
 // WriteDataFile in two steps, so that several files can be on their way to the disk at once:
 // the constructor writes the temporary file and starts its disk write, Commit waits for the disk
-// and renames it over Name; the folder is left to the caller to flush (TFolder::Sync), and must
-// outlive the pending file. Dropped before Commit, it removes the temporary file and leaves Name
+// and renames it over Name (after keeping the file there in Generations, when given); the folder
+// is left to the caller to flush (TFolder::Sync), and must outlive the pending file, as must
+// Generations. Dropped before Commit, it removes the temporary file and leaves Name
 // as it was. The errors are WriteDataFile's, each from the step that meets it; a failed Commit
 // has removed the temporary file, and a second Commit raises Exception
 // "ﾌｧｲﾙ %s の書き込みは終わっています".
 class TPendingDataFile {
 public:
-  TPendingDataFile(const TFolder& Folder, std::string Name, TComponent* Root);
-  TPendingDataFile(const TFolder& Folder, std::string Name, std::string_view Bytes);
+  TPendingDataFile(const TFolder& Folder, std::string Name, TComponent* Root,
+                   TSaveGenerations* Generations = nullptr);
+  TPendingDataFile(const TFolder& Folder, std::string Name, std::string_view Bytes,
+                   TSaveGenerations* Generations = nullptr);
   ~TPendingDataFile();
   TPendingDataFile(TPendingDataFile&& Other) noexcept;
   TPendingDataFile& operator=(TPendingDataFile&&) = delete;
@@ -57,6 +64,7 @@ private:
   void Discard() noexcept;
 
   const TFolder* FFolder;
+  TSaveGenerations* FGenerations;
   std::string FName;     // in FFolder
   std::string FFileName; // the path the errors name
   std::string FTempName; // in FFolder

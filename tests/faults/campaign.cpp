@@ -4,6 +4,7 @@
 #include "persistence/library_files.h"
 #include "platform/core/desktop.h"
 #include "platform/streaming/datafile.h"
+#include "platform/streaming/generations.h"
 #include "tests/faults/fault_gate.h"
 #include "tests/support/temp_folder.h"
 
@@ -122,6 +123,28 @@ std::vector<std::string> LostOrMixed(const TFolderStates& Now, const TFolderStat
   return Bad;
 }
 
+std::set<std::string> MomentFolders(const fs::path& Folder) {
+  std::set<std::string> Names;
+  if (fs::is_directory(Folder / "backups"))
+    for (const std::string& Name : FileNames(Folder / "backups"))
+      Names.insert(Name);
+  return Names;
+}
+
+// The generations this run kept in Folder that are not exactly the old bytes of their file.
+std::vector<std::string> WrongGenerations(const fs::path& Folder, const TDataFiles& Old,
+                                          const std::set<std::string>& OldMoments) {
+  std::vector<std::string> Wrong;
+  for (const std::string& Moment : MomentFolders(Folder)) {
+    if (OldMoments.contains(Moment) || !ParseMomentFolderName(Moment))
+      continue;
+    for (const auto& [Name, Bytes] : FolderBytes(Folder / "backups" / Moment))
+      if (Name != "new-files.txt" && !HoldsFile(Old, Name, Bytes))
+        Wrong.push_back(Folder.filename().string() + "/backups/" + Moment + "/" + Name);
+  }
+  return Wrong;
+}
+
 std::string Joined(const std::vector<std::string>& Names) {
   std::string Text;
   for (const std::string& Name : Names)
@@ -157,11 +180,12 @@ std::string ReadFailure(const fs::path& Folder) {
 }
 
 // Whether a failure of Call shows in the bytes when it is ridden out: a run that says it
-// succeeded must then have done its whole work. A failed sync, close or mode change does not
-// show, so a run that meets one never succeeds.
+// succeeded must then have done its whole work. A failed file sync, close or mode change does
+// not show, so a run that meets one never succeeds. A folder sync may fail unseen only where the
+// save is in place already: that of the generations' folder, which the save rides out by design
+// (the data folder's own is raised, as the gate's tests show).
 bool ShowsInBytes(TFileCall Call) {
-  return Call != TFileCall::SyncFile && Call != TFileCall::SyncFolder && Call != TFileCall::Close &&
-         Call != TFileCall::Mode;
+  return Call != TFileCall::SyncFile && Call != TFileCall::Close && Call != TFileCall::Mode;
 }
 
 // Runs Path's Act in a child killed at the planned call; whether it died there.
@@ -230,6 +254,9 @@ void TryPoint(const std::string& Name, TFaultPath& Path, const TFaultPlan& Plan,
                             std::to_string(Plan.Point) + " (" + FileCallName(Call) + ")";
   TTempFolder Work("velmora-faults");
   Path.Lay(Work.Path());
+  std::map<std::string, std::set<std::string>> OldMoments;
+  for (const std::string& Folder : Path.Folders())
+    OldMoments[Folder] = MomentFolders(Work.Path() / Folder);
   Path.Begin(true);
   bool Succeeded = false;
   TFileCall Struck = Call;
@@ -246,7 +273,11 @@ void TryPoint(const std::string& Name, TFaultPath& Path, const TFaultPlan& Plan,
   }
 
   const TFolderStates Now = StatesOf(Work.Path(), Path.Folders());
-  const std::vector<std::string> Bad = LostOrMixed(Now, Expected.Old, Expected.New);
+  std::vector<std::string> Bad = LostOrMixed(Now, Expected.Old, Expected.New);
+  for (const std::string& Folder : Path.Folders())
+    for (const std::string& Wrong :
+         WrongGenerations(Work.Path() / Folder, Expected.Old.at(Folder), OldMoments[Folder]))
+      Bad.push_back(Wrong);
   Figures.LostOrMixed += static_cast<int>(Bad.size());
   EXPECT_TRUE(Bad.empty()) << Where << ": lost or mixed: " << Joined(Bad);
   if (Succeeded && !(ShowsInBytes(Struck) && Now == Expected.New))

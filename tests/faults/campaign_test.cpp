@@ -43,5 +43,10 @@ TEST_F(FaultCampaign, CopyLosesNothingAtAnyCall) {
   RunCampaign("velmora-data copy", *CopyPath(Source.Path()));
 }
 
+TEST_F(FaultCampaign, RestoreLosesNothingAtAnyCall) {
+  const std::string Moment = SaveCampaignChanges(Source.Path());
+  RunCampaign("velmora-data restore", *RestorePath(Source.Path(), Moment));
+}
+
 } // namespace
 } // namespace velmora::test

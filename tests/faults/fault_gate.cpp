@@ -84,6 +84,8 @@ const char* FileCallName(TFileCall Call) {
     return "close";
   case TFileCall::Rename:
     return "rename";
+  case TFileCall::Link:
+    return "link";
   case TFileCall::Unlink:
     return "unlink";
   case TFileCall::MakeFolder:

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
@@ -53,24 +52,19 @@ TEST(FileCallGate, AKillAtCallKLeavesTheCallsAfterItUndone) {
   EXPECT_EQ(FileNames(Folder.Path()), (std::vector<std::string>{"a"}));
 }
 
-TEST(FileCallGate, AFailedFileSyncOnTheSavesHelperThreadFailsTheSave) {
-  TTempFolder Folder("velmora-gate");
-  const std::string File = Folder.PathOf("VisitorList.DFM");
-  WriteBytes(File, "old");
-  std::vector<TFileCall> Trace;
-  {
-    TFaultGate Counting;
-    WriteFileBytes(File, "new");
-    Trace = Counting.Trace();
+// The file's sync runs on the save's helper thread; the folder's after the rename.
+TEST(FileCallGate, AFailedSyncOfTheFileOrOfItsFolderFailsTheWrite) {
+  for (TFileCall Sync : {TFileCall::SyncFile, TFileCall::SyncFolder}) {
+    TTempFolder Folder("velmora-gate");
+    const std::string File = Folder.PathOf("VisitorList.DFM");
+    WriteBytes(File, "old");
+    TFaultGate Gate({TFaultPlan::TAction::Fail, 1, EIO, Sync});
+    EXPECT_THROW(WriteFileBytes(File, "new"), EWriteError) << FileCallName(Sync);
+    EXPECT_TRUE(Gate.Struck());
+    EXPECT_EQ(FileNames(Folder.Path()), (std::vector<std::string>{"VisitorList.DFM"}));
+    // The rename came before the folder's sync failed.
+    EXPECT_EQ(ReadBytes(File), Sync == TFileCall::SyncFile ? "old" : "new");
   }
-  WriteBytes(File, "old");
-  const auto Sync = std::find(Trace.begin(), Trace.end(), TFileCall::SyncFile);
-  ASSERT_NE(Sync, Trace.end());
-  TFaultGate Gate({TFaultPlan::TAction::Fail, static_cast<int>(Sync - Trace.begin()) + 1, EIO});
-  EXPECT_THROW(WriteFileBytes(File, "new"), EWriteError);
-  EXPECT_TRUE(Gate.Struck());
-  EXPECT_EQ(FileNames(Folder.Path()), (std::vector<std::string>{"VisitorList.DFM"}));
-  EXPECT_EQ(ReadBytes(File), "old");
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
+#include "platform/core/files.h"
+#include "platform/streaming/generations.h"
 #include "tests/support/library_folder.h"
 #include "tools/copy_command.h"
+#include "tools/restore_command.h"
 
 #include <sstream>
 
@@ -138,7 +141,45 @@ private:
   fs::path FWork;
 };
 
+class TRestorePath : public TFaultPath {
+public:
+  TRestorePath(fs::path Source, std::string Moment)
+      : FSource(std::move(Source)), FMoment(std::move(Moment)) {}
+
+  void Lay(const fs::path& Work) override {
+    FLibrary = Work / "library";
+    fs::copy(FSource, FLibrary, fs::copy_options::recursive);
+  }
+  void Begin(bool) override {}
+  bool Act() override {
+    std::ostringstream Out, Err;
+    return RunRestoreCommand(FLibrary.string(), FMoment, Out, Err) == 0;
+  }
+  void End() override {}
+  std::vector<std::string> Folders() const override { return {"library"}; }
+
+private:
+  fs::path FSource;
+  std::string FMoment;
+  fs::path FLibrary;
+};
+
 } // namespace
+
+std::string SaveCampaignChanges(const fs::path& Folder) {
+  {
+    TLibraryFiles Files(Folder.string());
+    Files.Load();
+    ChangeStackRoom();
+    ChangeVisitorList();
+    ChangeLendInfoList();
+    Files.SaveStackRoom();
+    Files.SaveVisitorList();
+    Files.SaveLendInfoList();
+    FreeLibraryRoot();
+  }
+  return MomentText(ReadMoments(TFolder(Folder.string())).front().Moment);
+}
 
 void SaveCampaignLibrary(const fs::path& Folder) {
   SaveLibrary(Folder, [] {
@@ -160,6 +201,10 @@ std::unique_ptr<TFaultPath> SavePath(TLibrarySave Save, fs::path Source) {
 
 std::unique_ptr<TFaultPath> CopyPath(fs::path Source) {
   return std::make_unique<TCopyPath>(std::move(Source));
+}
+
+std::unique_ptr<TFaultPath> RestorePath(fs::path Source, std::string Moment) {
+  return std::make_unique<TRestorePath>(std::move(Source), std::move(Moment));
 }
 
 } // namespace velmora::test

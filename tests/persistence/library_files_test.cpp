@@ -250,14 +250,15 @@ TEST_F(LibraryFilesTest, SaveRemovesTheFilesOfRenamedAndDeletedCabinetsOfThisRun
   Renamed->SetCabinetName("Fiction");
   TDataComponent::Discard(Deleted);
   Files->SaveStackRoom();
-  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Essays.CBT", "Fiction.CBT", "Velmora.DFM"}));
+  EXPECT_EQ(FileNames(),
+            (std::vector<std::string>{"Essays.CBT", "Fiction.CBT", "Velmora.DFM", "backups"}));
 
   Start(); // reads Essays and Fiction; Foreign.CBT appears behind its back
   fs::copy_file(Directory / "Essays.CBT", Directory / "Foreign.CBT");
   As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->SetCabinetName("Prose");
   Files->SaveStackRoom();
-  EXPECT_EQ(FileNames(),
-            (std::vector<std::string>{"Fiction.CBT", "Foreign.CBT", "Prose.CBT", "Velmora.DFM"}));
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Fiction.CBT", "Foreign.CBT", "Prose.CBT",
+                                                   "Velmora.DFM", "backups"}));
   fs::remove(Directory / "Foreign.CBT");
   Start();
   EXPECT_EQ(CabinetNames(), (std::vector<std::string>{"Fiction", "Prose"}));
@@ -281,7 +282,7 @@ TEST_F(LibraryFilesTest, EverySaveWritesIntoTheHeldFolderAfterItsPathMoved) {
   std::sort(MovedNames.begin(), MovedNames.end());
   fs::remove_all(Moved);
   EXPECT_EQ(MovedNames, (std::vector<std::string>{"Fiction.CBT", "LendInfoList.DFM", "Velmora.DFM",
-                                                  "VisitorList.DFM"}));
+                                                  "VisitorList.DFM", "backups"}));
   EXPECT_EQ(FileNames(), std::vector<std::string>{});
 }
 
@@ -292,7 +293,7 @@ TEST_F(LibraryFilesTest, ACabinetFileReadUnderAnotherCaseIsReplacedNotDoubled) {
   Start();
   As<TCabinet>(LibraryRoot->StackRoom()->Components(0))->SetCabinetName("Novels");
   Files->SaveStackRoom();
-  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Novels.CBT", "Velmora.DFM"}));
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Novels.CBT", "Velmora.DFM", "backups"}));
 }
 
 TEST_F(LibraryFilesTest, AFailedSaveLeavesTheFormerFileIntact) {
@@ -315,7 +316,8 @@ TEST_F(LibraryFilesTest, ACabinetSavedBeforeAFailureLeavesNoFormerFileWhenRename
   Novels->SetCabinetName("Fiction");
   Broken->SetBookName("Kokoro");
   Files->SaveStackRoom();
-  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Fiction.CBT", "Poems.CBT", "Velmora.DFM"}));
+  EXPECT_EQ(FileNames(),
+            (std::vector<std::string>{"Fiction.CBT", "Poems.CBT", "Velmora.DFM", "backups"}));
 }
 
 // Several cabinet files are on their way to the disk at once; a failure far down the list must
@@ -336,7 +338,8 @@ TEST_F(LibraryFilesTest, AFailureInALongStackRoomSaveKeepsTheCabinetsBeforeItSav
   EXPECT_THROW(Files->SaveStackRoom(), EEncodingError);
 
   TDirectoryContents After = Contents();
-  ASSERT_EQ(FileNames().size(), Before.size());
+  After.erase("backups"); // where the cabinets saved keep their former files
+  ASSERT_EQ(After.size(), Before.size());
   for (const auto& [Name, Bytes] : Before) {
     const bool Saved = Name < "C12.CBT";
     EXPECT_EQ(After[Name] != Bytes, Saved) << Name;

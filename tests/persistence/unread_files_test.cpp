@@ -67,10 +67,12 @@ TEST_F(UnreadFilesTest, SavesAfterALoadStoppedAtACabinetReplaceNoFileItDidNotRea
   EXPECT_EQ(Refusal(&TLibraryFiles::SaveVisitorList, *Files), RefusalFor("VisitorList.DFM"));
   EXPECT_EQ(Refusal(&TLibraryFiles::SaveLendInfoList, *Files), RefusalFor("LendInfoList.DFM"));
 
-  // A was read whole and is saved with its new book; nothing else changed.
+  // A was read whole and is saved with its new book, its former file kept in backups; nothing
+  // else changed.
   TDirectoryContents After = Contents();
   EXPECT_NE(After["A.CBT"], Before["A.CBT"]);
   After.erase("A.CBT");
+  After.erase("backups");
   Before.erase("A.CBT");
   EXPECT_EQ(After, Before);
 }

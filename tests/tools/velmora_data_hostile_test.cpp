@@ -60,32 +60,6 @@ protected:
   std::string Program;
 };
 
-std::string Short(const std::string& Text) {
-  return char(Text.size()) + Text;
-}
-
-// A data file of the stream's record bytes, under the resource header of ResourceName.
-std::string DataFile(const std::string& ResourceName, const std::string& Records) {
-  const std::string Stream = "TPF0" + Records;
-  std::string Size(4, '\0');
-  for (int I = 0; I < 4; ++I)
-    Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
-  return std::string("\xFF\x0A\x00", 3) + ResourceName + std::string(1, '\0') + "\x30\x10" + Size +
-         Stream;
-}
-
-// A cabinet file whose one book holds Lines empty lines of contents.
-std::string CabinetOfEmptyLines(std::size_t Lines) {
-  std::string Contents;
-  Contents.reserve(2 * Lines);
-  for (std::size_t I = 0; I < Lines; ++I)
-    Contents += std::string("\x06\x00", 2);
-  return DataFile("TCABINET", Short("TCabinet") + Short("C") + Short("CabinetName") + "\x06" +
-                                  Short("Big") + '\0' + Short("TBook") + Short("B") +
-                                  Short("Contents.Strings") + '\x01' + Contents +
-                                  std::string(4, '\0'));
-}
-
 TEST_F(VelmoraDataHostileTest, CopyWarnsOfAVisitorItCannotKeepAndExitsWithOne) {
   SaveLibraryWithOneLending();
   const std::string Record = OnlyLendInfo()->Name();
@@ -182,6 +156,33 @@ TEST_F(VelmoraDataHostileTest, ASaveRefusesACabinetNameWithAControlCharacterAsAF
   }
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_SANITIZE)
+std::string Short(const std::string& Text) {
+  return char(Text.size()) + Text;
+}
+
+// A data file of the stream's record bytes, under the resource header of ResourceName.
+std::string DataFile(const std::string& ResourceName, const std::string& Records) {
+  const std::string Stream = "TPF0" + Records;
+  std::string Size(4, '\0');
+  for (int I = 0; I < 4; ++I)
+    Size[I] = char((Stream.size() >> (8 * I)) & 0xFF);
+  return std::string("\xFF\x0A\x00", 3) + ResourceName + std::string(1, '\0') + "\x30\x10" + Size +
+         Stream;
+}
+
+// A cabinet file whose one book holds Lines empty lines of contents.
+std::string CabinetOfEmptyLines(std::size_t Lines) {
+  std::string Contents;
+  Contents.reserve(2 * Lines);
+  for (std::size_t I = 0; I < Lines; ++I)
+    Contents += std::string("\x06\x00", 2);
+  return DataFile("TCABINET", Short("TCabinet") + Short("C") + Short("CabinetName") + "\x06" +
+                                  Short("Big") + '\0' + Short("TBook") + Short("B") +
+                                  Short("Contents.Strings") + '\x01' + Contents +
+                                  std::string(4, '\0'));
+}
+
 // Count collection items with no entries.
 std::string EmptyItems(std::size_t Count) {
   std::string Items;
@@ -191,7 +192,6 @@ std::string EmptyItems(std::size_t Count) {
   return Items;
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_SANITIZE)
 // The limit leaves the heap its reserve and about 80 MB beyond it.
 const std::string MemoryLimit = "ulimit -v 600000; ";
 

@@ -252,7 +252,8 @@ std::map<std::string, std::filesystem::file_time_type>
 OtherFiles(const std::filesystem::path& Dir) {
   std::map<std::string, std::filesystem::file_time_type> Result;
   for (const auto& Entry : std::filesystem::directory_iterator(Dir))
-    if (Entry.path().filename() != LendInfoListFileName)
+    if (Entry.path().filename() != LendInfoListFileName &&
+        Entry.path().filename() != "backups") // where the lending file's former one is kept
       Result[Entry.path().filename().string()] = Entry.last_write_time();
   return Result;
 }

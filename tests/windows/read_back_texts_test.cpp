@@ -141,7 +141,7 @@ TEST_F(StackRoomTextsTest, ACabinetNameWithTheYenSignIsRefusedLeavesNoFileAndLat
     Form.OKBtn->Click();
   });
   EXPECT_EQ(Errors(), Texts({RefusedText(CabinetAt(1)->Name(), "CabinetName", "¥棚")}));
-  EXPECT_EQ(FileNames(Library.Path()), Texts({"Novels.CBT", "Velmora.DFM"}));
+  EXPECT_EQ(FileNames(Library.Path()), Texts({"Novels.CBT", "Velmora.DFM", "backups"}));
 
   Desk.Clear();
   OpenStackRoom([&](TForm2& Form) {

@@ -65,6 +65,7 @@ TEST_F(StoppedStartUpTest, EachWindowsSaveLeavesTheFilesTheLoadDidNotReadWholeAs
                 RefusalFor(Folder / "LendInfoList.DFM"), RefusalFor(Folder / "LendInfoList.DFM")}));
   // A, read whole, is written again; every other file is as it was.
   TFolderContents After = Contents();
+  After.erase("backups"); // where A's former file is kept
   EXPECT_NE(After["A.CBT"].Changed, Before.at("A.CBT").Changed);
   EXPECT_EQ(After["A.CBT"].Bytes, Before.at("A.CBT").Bytes);
   After.erase("A.CBT");
