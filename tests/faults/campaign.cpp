@@ -139,7 +139,8 @@ std::vector<std::string> WrongGenerations(const fs::path& Folder, const TDataFil
     if (OldMoments.contains(Moment) || !ParseMomentFolderName(Moment))
       continue;
     for (const auto& [Name, Bytes] : FolderBytes(Folder / "backups" / Moment))
-      if (Name != "new-files.txt" && !HoldsFile(Old, Name, Bytes))
+      // A temporary a killed run left there is none of the generations.
+      if (Name != "new-files.txt" && !IsTemporary(Name) && !HoldsFile(Old, Name, Bytes))
         Wrong.push_back(Folder.filename().string() + "/backups/" + Moment + "/" + Name);
   }
   return Wrong;
