@@ -13,8 +13,8 @@ VELMORA_HOME   ?= my-library
 # Where `make install` puts the program.
 PREFIX         ?= $(HOME)/.local
 
-.PHONY: deps build test test-sanitize test-thread test-clang format-check fuzz bench run install \
-        clean
+.PHONY: deps build test faults test-sanitize test-thread test-clang format-check fuzz bench run \
+        install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +25,10 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The fault campaign at every call point; make test runs a sample of it.
+faults: build
+	$(BUILD)/bin/faults_tests --every-point --gtest_brief=1
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF \

@@ -16,6 +16,8 @@ namespace velmora {
 
 namespace {
 
+const char* const SRemoveError = "ﾌｧｲﾙ %s を削除できません";
+
 // Whether anything stands at Path: a file of any kind, a folder, or something that cannot be
 // looked at (which its read then reports).
 bool IsAnythingAt(const std::string& Path) {
@@ -272,14 +274,21 @@ void TLibraryFiles::RemoveFormerCabinetFiles(const TFolder& Folder,
       return IsSameFileInFolder(Folder, FileName, Name);
     });
   };
+  // One left would be read again at the next start, as a cabinet beside the one saved.
+  std::string Kept;
   for (auto It = FCabinetFilesKnown.begin(); It != FCabinetFilesKnown.end();) {
-    if (Current.contains(*It) || IsCurrentFile(*It))
+    if (Current.contains(*It) || IsCurrentFile(*It)) {
       ++It;
-    else if (KeptBeforeRemoving(Generations, *It) && RemoveFromFolder(Folder, *It))
+    } else if (KeptBeforeRemoving(Generations, *It) && RemoveFromFolder(Folder, *It)) {
       It = FCabinetFilesKnown.erase(It);
-    else
-      ++It; // kept, so that the next save tries again
+    } else {
+      // Known still, so that the next save tries again.
+      Kept += (Kept.empty() ? "" : "\n") + Format(SRemoveError, {PathOf(*It)});
+      ++It;
+    }
   }
+  if (!Kept.empty())
+    throw Exception(Kept);
 }
 
 void TLibraryFiles::SaveVisitorList() {

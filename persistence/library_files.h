@@ -107,7 +107,8 @@ public:
   // (see TSaveGenerations), and after it went well removes the oldest moments beyond those kept.
   //
   // Every cabinet to its file, after checking that no two share one; then removes the cabinet
-  // files this run read or wrote that no current cabinet is saved to any more. A cabinet whose
+  // files this run read or wrote that no current cabinet is saved to any more (Exception
+  // "ﾌｧｲﾙ %s を削除できません", one line per file, for those that stay). A cabinet whose
   // file the start-up did not read whole, and the cabinet the start-up read part of, are passed
   // over; the others are written, the former files stay, and ESaveRefused names the files
   // passed over.

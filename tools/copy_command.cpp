@@ -2,6 +2,7 @@
 
 #include "library/Velmora1.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/file_calls.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -50,7 +51,7 @@ void WriteLibraryCopy(const TInspectedLibrary& Library, const std::string& Folde
 // Puts the finished copy in place of the missing or empty OutDirectory: a whole library there
 // or none at all.
 void PutInPlace(const std::string& Copy, const std::string& OutDirectory) {
-  if (::rename(Copy.c_str(), OutDirectory.c_str()) != 0)
+  if (SysRename(Copy.c_str(), OutDirectory.c_str()) != 0)
     throw EFCreateError(Format(SFCreateError, {OutDirectory}));
   try {
     if (!TFolder(fs::path(OutDirectory).parent_path().string()).Sync())

@@ -1,6 +1,7 @@
 #include "platform/core/files.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/file_calls.h"
 #include "platform/core/format.h"
 
 #include <cerrno>
@@ -56,20 +57,29 @@ constexpr std::string_view MarkerName = ".in-progress";
 constexpr std::string_view MarkerText =
     "velmora-data copy: an unfinished copy; the next copy to the same place removes it\n";
 
+std::string PendingMarkerName() {
+  return std::string(MarkerName) + ".new";
+}
+
+bool IsRegularFile(int Descriptor) {
+  struct stat Status;
+  return ::fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
 // Puts the marker into Folder, locked before it takes its name: a marker seen under its name and
 // not locked is one whose process ended. Returns its descriptor, which holds the lock, or -1.
 int MarkInProgress(const std::string& Folder) {
-  const std::string Pending = PathInDirectory(Folder, std::string(MarkerName) + ".new");
+  const std::string Pending = PathInDirectory(Folder, PendingMarkerName());
   const int Marker =
-      ::open(Pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      SysOpen(Pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (Marker < 0)
     return -1;
-  if (::flock(Marker, LOCK_EX | LOCK_NB) != 0 ||
-      ::write(Marker, MarkerText.data(), MarkerText.size()) !=
+  if (SysFlock(Marker, LOCK_EX | LOCK_NB) != 0 ||
+      SysWrite(Marker, MarkerText.data(), MarkerText.size()) !=
           static_cast<ssize_t>(MarkerText.size()) ||
-      ::rename(Pending.c_str(), PathInDirectory(Folder, MarkerName).c_str()) != 0) {
+      SysRename(Pending.c_str(), PathInDirectory(Folder, MarkerName).c_str()) != 0) {
     ::close(Marker);
-    ::unlink(Pending.c_str());
+    SysUnlink(Pending.c_str());
     return -1;
   }
   return Marker;
@@ -79,19 +89,29 @@ int MarkInProgress(const std::string& Folder) {
 // marker no living process holds; -1 otherwise.
 int OpenAbandonedMarker(int Parent, const std::string& Entry) {
   const int Folder =
-      ::openat(Parent, Entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      SysOpenAt(Parent, Entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (Folder < 0)
     return -1;
-  const int Marker = ::openat(Folder, std::string(MarkerName).c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int Marker = SysOpenAt(Folder, std::string(MarkerName).c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A copy killed while it put its marker in place left the marker under its pending name, its
+  // text perhaps cut short: unlocked, it is abandoned all the same.
+  const int Pending = Marker >= 0 || errno != ENOENT
+                          ? -1
+                          : SysOpenAt(Folder, PendingMarkerName().c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   ::close(Folder);
+  if (Pending >= 0 && IsRegularFile(Pending) && SysFlock(Pending, LOCK_EX | LOCK_NB) == 0)
+    return Pending;
+  if (Pending >= 0)
+    ::close(Pending);
   if (Marker < 0)
     return -1;
   struct stat Status;
   std::string Text(MarkerText.size() + 1, '\0');
   if (::fstat(Marker, &Status) == 0 && S_ISREG(Status.st_mode) &&
       ::read(Marker, Text.data(), Text.size()) == static_cast<ssize_t>(MarkerText.size()) &&
-      Text.substr(0, MarkerText.size()) == MarkerText && ::flock(Marker, LOCK_EX | LOCK_NB) == 0)
+      Text.substr(0, MarkerText.size()) == MarkerText && SysFlock(Marker, LOCK_EX | LOCK_NB) == 0)
     return Marker;
   ::close(Marker);
   return -1;
@@ -150,7 +170,7 @@ std::string ExecutableDirectory() {
 TFolder::TFolder(const std::string& Path) : FPath(Path) {
   const std::string Opened = Path.empty() ? std::string(".") : Path;
   do
-    FDescriptor = ::open(Opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FDescriptor = SysOpen(Opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (FDescriptor < 0 && errno == EINTR);
   if (FDescriptor < 0)
     throw EFOpenError(Format(SFOpenError, {Path}));
@@ -165,13 +185,13 @@ TFolder::TFolder(TFolder&& Other) noexcept
     : FPath(std::move(Other.FPath)), FDescriptor(std::exchange(Other.FDescriptor, -1)) {}
 
 bool TFolder::Sync() const {
-  return ::fsync(FDescriptor) == 0;
+  return SysFsync(FDescriptor) == 0;
 }
 
 TFolderLock::TFolderLock(const std::string& Path) : FFolder(Path) {
   int Result;
   do
-    Result = ::flock(FFolder.Descriptor(), LOCK_EX | LOCK_NB);
+    Result = SysFlock(FFolder.Descriptor(), LOCK_EX | LOCK_NB);
   while (Result != 0 && errno == EINTR);
   if (Result != 0)
     throw Exception(Format(SFolderInUse, {Path}));
@@ -181,8 +201,8 @@ int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::s
                         const std::string& FileNameForErrors) {
   for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
     Name = Prefix + RandomSuffix();
-    int Descriptor = ::openat(Folder.Descriptor(), Name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int Descriptor = SysOpenAt(Folder.Descriptor(), Name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (Descriptor >= 0)
       return Descriptor;
     if (errno != EEXIST && errno != EINTR)
@@ -201,7 +221,7 @@ TFolderBeside::TFolderBeside(const std::string& Path) : FTarget(WithoutTrailingS
       ExtractFilePath(FTarget) + FolderBesidePrefix(ExtractFileName(FTarget));
   for (int Attempt = 0; Attempt < Attempts && FPath.empty(); ++Attempt) {
     std::string Candidate = Prefix + RandomSuffix();
-    if (::mkdir(Candidate.c_str(), 0777) == 0)
+    if (SysMkdir(Candidate.c_str(), 0777) == 0)
       FPath = std::move(Candidate);
     else if (errno != EEXIST && errno != EINTR)
       break;
@@ -210,7 +230,7 @@ TFolderBeside::TFolderBeside(const std::string& Path) : FTarget(WithoutTrailingS
     throw EFCreateError(Format(SFCreateError, {Path}));
   FMarker = MarkInProgress(FPath);
   if (FMarker < 0) {
-    ::rmdir(FPath.c_str());
+    SysRmdir(FPath.c_str());
     throw EFCreateError(Format(SFCreateError, {Path}));
   }
 }
@@ -221,7 +241,7 @@ TFolderBeside::~TFolderBeside() {
 }
 
 void TFolderBeside::Unmark() {
-  if (::unlink(PathInDirectory(FPath, MarkerName).c_str()) != 0 && errno != ENOENT)
+  if (SysUnlink(PathInDirectory(FPath, MarkerName).c_str()) != 0 && errno != ENOENT)
     throw EFCreateError(Format(SFCreateError, {FTarget}));
 }
 
@@ -254,12 +274,12 @@ bool IsSameFileInFolder(const TFolder& Folder, const std::string& A, const std::
 }
 
 bool RemoveFromFolder(const TFolder& Folder, const std::string& Name) {
-  return ::unlinkat(Folder.Descriptor(), Name.c_str(), 0) == 0 || errno == ENOENT;
+  return SysUnlinkAt(Folder.Descriptor(), Name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 std::vector<std::string> FolderEntries(const TFolder& Folder) {
   std::vector<std::string> Names;
-  int Descriptor = ::openat(Folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int Descriptor = SysOpenAt(Folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Descriptor < 0)
     throw EFOpenError(Format(SFOpenError, {Folder.Path()}));
   DIR* Entries = ::fdopendir(Descriptor);
@@ -286,7 +306,7 @@ TEntryKind EntryKindInFolder(const TFolder& Folder, const std::string& Name) {
 }
 
 bool MakeFolderIn(const TFolder& Folder, const std::string& Name) {
-  if (::mkdirat(Folder.Descriptor(), Name.c_str(), 0777) == 0)
+  if (SysMkdirAt(Folder.Descriptor(), Name.c_str(), 0777) == 0)
     return true;
   if (errno == EEXIST)
     return false;
@@ -296,7 +316,7 @@ bool MakeFolderIn(const TFolder& Folder, const std::string& Name) {
 std::string CreateExclusiveFolder(const TFolder& Folder, const std::string& Prefix) {
   for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
     std::string Name = Prefix + RandomSuffix();
-    if (::mkdirat(Folder.Descriptor(), Name.c_str(), 0777) == 0)
+    if (SysMkdirAt(Folder.Descriptor(), Name.c_str(), 0777) == 0)
       return Name;
     if (errno != EEXIST && errno != EINTR)
       break;
@@ -308,8 +328,8 @@ TFolder OpenFolderIn(const TFolder& Folder, const std::string& Name) {
   std::string Path = PathInDirectory(Folder.Path(), Name);
   int Descriptor;
   do
-    Descriptor = ::openat(Folder.Descriptor(), Name.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Descriptor = SysOpenAt(Folder.Descriptor(), Name.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   while (Descriptor < 0 && errno == EINTR);
   if (Descriptor < 0)
     throw EFOpenError(Format(SFOpenError, {Path}));
@@ -325,12 +345,12 @@ bool RemoveFolderIn(const TFolder& Folder, const std::string& Name) {
     if (EntryKindInFolder(Folder, Name) == TEntryKind::None)
       return true;
   }
-  return ::unlinkat(Folder.Descriptor(), Name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+  return SysUnlinkAt(Folder.Descriptor(), Name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
 TLinkResult LinkIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To,
                            const std::string& NewName) {
-  if (::linkat(From.Descriptor(), Name.c_str(), To.Descriptor(), NewName.c_str(), 0) == 0)
+  if (SysLinkAt(From.Descriptor(), Name.c_str(), To.Descriptor(), NewName.c_str(), 0) == 0)
     return TLinkResult::Linked;
   switch (errno) {
   case EXDEV:
@@ -352,7 +372,7 @@ namespace {
 // Writes all of Size bytes; false when the disk takes no more.
 bool WriteAll(int Descriptor, const char* Bytes, std::size_t Size) {
   while (Size > 0) {
-    const ssize_t Written = ::write(Descriptor, Bytes, Size);
+    const ssize_t Written = SysWrite(Descriptor, Bytes, Size);
     if (Written < 0 && errno == EINTR)
       continue;
     if (Written <= 0)
@@ -386,7 +406,7 @@ void CopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder&
   const std::string Target = PathInDirectory(To.Path(), NewName);
   int Source;
   do
-    Source = ::openat(From.Descriptor(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    Source = SysOpenAt(From.Descriptor(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   while (Source < 0 && errno == EINTR);
   struct stat Status;
   if (Source >= 0 && (::fstat(Source, &Status) != 0 || !S_ISREG(Status.st_mode))) {
@@ -403,13 +423,13 @@ void CopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder&
     ::close(Source);
     throw;
   }
-  const bool Copied = CopyContent(Source, Copy) && ::fchmod(Copy, Status.st_mode & 0777) == 0 &&
-                      ::fdatasync(Copy) == 0;
+  const bool Copied = CopyContent(Source, Copy) && SysFchmod(Copy, Status.st_mode & 0777) == 0 &&
+                      SysFdatasync(Copy) == 0;
   ::close(Source);
-  const bool Closed = ::close(Copy) == 0;
+  const bool Closed = SysClose(Copy) == 0;
   if (!Copied || !Closed ||
-      ::renameat(To.Descriptor(), TempName.c_str(), To.Descriptor(), NewName.c_str()) != 0) {
-    ::unlinkat(To.Descriptor(), TempName.c_str(), 0);
+      SysRenameAt(To.Descriptor(), TempName.c_str(), To.Descriptor(), NewName.c_str()) != 0) {
+    SysUnlinkAt(To.Descriptor(), TempName.c_str(), 0);
     throw EFCreateError(Format(SFCreateError, {Target}));
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/streaming/bytestream.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/file_calls.h"
 #include "platform/streaming/messages.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ namespace {
 
 void WriteAll(int Descriptor, const std::uint8_t* Data, std::size_t Count) {
   while (Count > 0) {
-    ssize_t Done = ::write(Descriptor, Data, Count);
+    ssize_t Done = SysWrite(Descriptor, Data, Count);
     if (Done < 0 && errno == EINTR)
       continue;
     if (Done <= 0)
@@ -135,8 +136,8 @@ void TFileSink::StartWriteback() {
   if (FWritten == FWritebackStarted)
     return; // a length of 0 would mean "to the end of the file"
   // Only a hint: a system that cannot take it writes the bytes at the flush instead.
-  ::sync_file_range(FDescriptor, static_cast<off_t>(FWritebackStarted),
-                    static_cast<off_t>(FWritten - FWritebackStarted), SYNC_FILE_RANGE_WRITE);
+  SysSyncFileRange(FDescriptor, static_cast<off_t>(FWritebackStarted),
+                   static_cast<off_t>(FWritten - FWritebackStarted), SYNC_FILE_RANGE_WRITE);
   FWritebackStarted = FWritten;
 }
 
@@ -144,7 +145,7 @@ void TFileSink::Patch(std::uint64_t Offset, const void* Data, std::size_t Count)
   Flush();
   const auto* In = static_cast<const std::uint8_t*>(Data);
   while (Count > 0) {
-    ssize_t Done = ::pwrite(FDescriptor, In, Count, static_cast<off_t>(Offset));
+    ssize_t Done = SysPwrite(FDescriptor, In, Count, static_cast<off_t>(Offset));
     if (Done < 0 && errno == EINTR)
       continue;
     if (Done <= 0)

@@ -1,6 +1,7 @@
 #include "platform/streaming/datafile.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/file_calls.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -57,7 +58,7 @@ private:
 int OpenForReading(const std::string& FileName) {
   int Descriptor;
   do
-    Descriptor = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    Descriptor = SysOpen(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   while (Descriptor < 0 && errno == EINTR);
   if (Descriptor < 0)
     throw EFOpenError(Format(SFOpenError, {FileName}));
@@ -152,7 +153,7 @@ void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string
     struct stat Status;
     if (Stale && ::fstatat(Folder.Descriptor(), Entry.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(Status.st_mode))
-      ::unlinkat(Folder.Descriptor(), Entry.c_str(), 0);
+      SysUnlinkAt(Folder.Descriptor(), Entry.c_str(), 0);
   }
 }
 
@@ -183,12 +184,12 @@ template <class Write> void TPendingDataFile::WriteTemporary(const Write& WriteC
     TFileSink Sink(FDescriptor);
     WriteContent(Sink);
     Sink.Flush();
-    if (Replaced.KeepMode && ::fchmod(FDescriptor, Replaced.Mode) != 0)
+    if (Replaced.KeepMode && SysFchmod(FDescriptor, Replaced.Mode) != 0)
       throw EWriteError(SWriteError);
     // The wait for the disk runs beside the caller, which meanwhile writes its next file; where
     // no thread can be had, Commit waits itself.
     FFlushed = std::async(std::launch::async | std::launch::deferred,
-                          [Descriptor = FDescriptor] { return ::fdatasync(Descriptor) == 0; });
+                          [Descriptor = FDescriptor] { return SysFdatasync(Descriptor) == 0; });
   } catch (...) {
     Discard();
     throw;
@@ -212,12 +213,12 @@ void TPendingDataFile::Commit() {
   try {
     const bool Flushed = FFlushed.get();
     const int Descriptor = std::exchange(FDescriptor, -1);
-    if (::close(Descriptor) != 0 || !Flushed)
+    if (SysClose(Descriptor) != 0 || !Flushed)
       throw EWriteError(SWriteError);
     if (FGenerations)
       FGenerations->KeepBeforeReplacing(FName);
-    if (::renameat(FFolder->Descriptor(), FTempName.c_str(), FFolder->Descriptor(),
-                   FName.c_str()) != 0)
+    if (SysRenameAt(FFolder->Descriptor(), FTempName.c_str(), FFolder->Descriptor(),
+                    FName.c_str()) != 0)
       throw EFCreateError(Format(SFCreateError, {FFileName}));
     FTempName.clear();
   } catch (...) {
@@ -233,7 +234,7 @@ void TPendingDataFile::Discard() noexcept {
   if (FDescriptor >= 0)
     ::close(std::exchange(FDescriptor, -1));
   if (!FTempName.empty())
-    ::unlinkat(FFolder->Descriptor(), FTempName.c_str(), 0);
+    SysUnlinkAt(FFolder->Descriptor(), FTempName.c_str(), 0);
   FTempName.clear();
 }
 

@@ -60,6 +60,20 @@ TEST_F(CopyHiddenFolderTest, ACopyRemovesTheFolderAKilledCopyToTheSameOutDirLeft
   EXPECT_TRUE(fs::is_regular_file(OutDirectory / "Novels.CBT"));
 }
 
+TEST_F(CopyHiddenFolderTest, ACopyRemovesTheFolderOfACopyKilledWhileItPutItsMarkerInPlace) {
+  std::string Killed;
+  {
+    const TFolderBeside Folder(OutDirectory.string());
+    Killed = Folder.Path();
+    fs::rename(fs::path(Killed) / ".in-progress", fs::path(Killed) / ".in-progress.new");
+    fs::resize_file(fs::path(Killed) / ".in-progress.new", 10);
+  }
+  const TCopyRun Result = Copy(OutDirectory);
+  ASSERT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_FALSE(fs::exists(Killed));
+  EXPECT_TRUE(HiddenEntries().empty());
+}
+
 TEST_F(CopyHiddenFolderTest, ACopyToAnOutDirWithA245ByteNameIsWrittenWhole) {
   const fs::path LongOutDirectory = Directory / std::string(245, 'o');
   const TProgramRun Result = Copy(LongOutDirectory);
