@@ -68,7 +68,7 @@ TEST_F(CopyHiddenFolderTest, ACopyRemovesTheFolderOfACopyKilledWhileItPutItsMark
     fs::rename(fs::path(Killed) / ".in-progress", fs::path(Killed) / ".in-progress.new");
     fs::resize_file(fs::path(Killed) / ".in-progress.new", 10);
   }
-  const TCopyRun Result = Copy(OutDirectory);
+  const TProgramRun Result = Copy(OutDirectory);
   ASSERT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_FALSE(fs::exists(Killed));
   EXPECT_TRUE(HiddenEntries().empty());
