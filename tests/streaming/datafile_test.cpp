@@ -197,7 +197,8 @@ TEST_F(DataFileTest, AWriteThroughAHeldFolderLandsInItAfterItsPathMoved) {
   fs::rename(FDirectory, Moved);
   fs::create_directory(FDirectory); // a stranger's folder now stands at the old path
   WriteDataFile(Folder, "Spanners.CBT", MakeWorkedExampleToolBox().get());
-  EXPECT_EQ(ReadFileBytes((Moved / "Spanners.CBT").string()), Fixture("toolbox-worked-example.BOX"));
+  EXPECT_EQ(ReadFileBytes((Moved / "Spanners.CBT").string()),
+            Fixture("toolbox-worked-example.BOX"));
   EXPECT_EQ(FileNames(), TNames{});
   fs::remove_all(Moved);
 }
