@@ -9,9 +9,9 @@
 #include "platform/core/convert.h"
 #include "platform/ui/scripted_desktop.h"
 #include "tests/support/library_folder.h"
+#include "tests/support/program_units.h"
 #include "windows/Unit3.h"
 #include "windows/Unit3_1.h"
-#include "windows/program_units.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,8 @@ class VisitorWindowFixture : public ::testing::Test {
 protected:
   using Kind = TRecordingDesktop::Kind;
 
-  void SetUp() override {
-    InitializeProgramUnits();
-    SavedSettings = FormatSettings();
-    FormatSettings() = TFormatSettings{};
-    Library.Start();
-  }
-  void TearDown() override {
-    Library.Stop();
-    FinalizeProgramUnits();
-    FormatSettings() = SavedSettings;
-  }
+  void SetUp() override { Library.Start(); }
+  void TearDown() override { Library.Stop(); }
 
   // Opens the visitor list window modally, as the main window does, with Script as the user.
   TModalResult OpenVisitors(std::function<void(TForm3&)> Script) {
@@ -65,8 +56,8 @@ protected:
   std::vector<std::string> Messages() const { return Desk.Texts(Kind::Message); }
 
   TScriptedDesktop Desk{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
+  TProgramUnits Units; // first made, last gone
   TLibraryFolder Library{"velmora-unit3"};
-  TFormatSettings SavedSettings;
 };
 
 } // namespace velmora

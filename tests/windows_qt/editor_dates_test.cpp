@@ -3,13 +3,13 @@
 // neither the century nor the time of day.
 
 #include "qt_test_screen.h"
+#include "tests/support/program_units.h"
 
 #include "library/Velmora1.h"
 #include "platform/core/convert.h"
 #include "platform/ui/standard_controls.h"
 #include "windows/Unit2_1.h"
 #include "windows/Unit3_1.h"
-#include "windows/program_units.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,18 +21,9 @@ namespace {
 
 class EditorDatesOnScreen : public ::testing::Test {
 protected:
-  void SetUp() override {
-    TestScreen();
-    InitializeProgramUnits();
-    SavedSettings = FormatSettings();
-    FormatSettings() = TFormatSettings{};
-  }
-  void TearDown() override {
-    FinalizeProgramUnits();
-    FormatSettings() = SavedSettings;
-  }
+  void SetUp() override { TestScreen(); }
 
-  TFormatSettings SavedSettings;
+  TProgramUnits Units;
 };
 
 // The book editor stores every field as soon as it opens: the purchase date must not move to

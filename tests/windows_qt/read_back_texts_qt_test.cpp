@@ -11,10 +11,10 @@
 #include "platform/ui/standard_controls.h"
 #include "windows/Unit2.h"
 #include "windows/Unit2_1.h"
-#include "windows/program_units.h"
 
 #include "tests/support/folder_files.h"
 #include "tests/support/library_folder.h"
+#include "tests/support/program_units.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -58,19 +58,12 @@ class ReadBackTextsOnScreen : public ::testing::Test {
 protected:
   void SetUp() override {
     TestScreen();
-    InitializeProgramUnits();
-    SavedSettings = FormatSettings();
-    FormatSettings() = TFormatSettings{};
     Library.Start();
   }
-  void TearDown() override {
-    Library.Stop();
-    FinalizeProgramUnits();
-    FormatSettings() = SavedSettings;
-  }
+  void TearDown() override { Library.Stop(); }
 
+  TProgramUnits Units; // first made, last gone
   TLibraryFolder Library{"velmora-texts-qt"};
-  TFormatSettings SavedSettings;
 };
 
 TEST_F(ReadBackTextsOnScreen, AWaveDashTypedInTheBookEditorShowsAsItWillComeBack) {

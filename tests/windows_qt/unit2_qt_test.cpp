@@ -15,9 +15,9 @@
 #include "platform/ui/standard_controls.h"
 #include "windows/Unit2.h"
 #include "windows/Unit2_1.h"
-#include "windows/program_units.h"
 
 #include "tests/support/library_folder.h"
+#include "tests/support/program_units.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -86,19 +86,12 @@ class StackRoomOnScreen : public ::testing::Test {
 protected:
   void SetUp() override {
     TestScreen();
-    InitializeProgramUnits();
-    SavedSettings = FormatSettings();
-    FormatSettings() = TFormatSettings{};
     Library.Start();
   }
-  void TearDown() override {
-    Library.Stop();
-    FinalizeProgramUnits();
-    FormatSettings() = SavedSettings;
-  }
+  void TearDown() override { Library.Stop(); }
 
+  TProgramUnits Units; // first made, last gone
   TLibraryFolder Library{"velmora-unit2-qt"};
-  TFormatSettings SavedSettings;
 };
 
 TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFile) {
