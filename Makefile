@@ -44,9 +44,10 @@ test-thread: deps
 	cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=thread \
 	  -DVELMORA_BENCH=OFF -DVELMORA_WERROR=$(WERROR)
 	cmake --build $(THREAD_BUILD) -j $(JOBS) --target tests-threads
-	# Without address randomisation: the ThreadSanitizer runtime of this toolchain refuses the
-	# memory layout of kernels that randomise more address bits.
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch $$(uname -m) -R \
+	# Without address randomisation where the system allows it: the ThreadSanitizer runtime of this
+	# toolchain refuses the memory layout of kernels that randomise more address bits.
+	norandom=""; setarch $$(uname -m) -R true 2>/dev/null && norandom="setarch $$(uname -m) -R"; \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $$norandom \
 	  ctest --test-dir $(THREAD_BUILD) --output-on-failure -j $(JOBS) -L threads
 
 test-clang: deps
