@@ -39,10 +39,21 @@ public:
                           << "thousands_sep \"\"\n"
                           << "grouping -1\n"
                           << "END LC_NUMERIC\n";
-    // The other categories are missing on purpose: -c writes the locale all the same, and
-    // without a character map installed localedef uses its own.
-    const std::string Command = "localedef -c -i '" + Source.string() + "' '" +
-                                (FFolder.Path() / Name).string() + "' >/dev/null 2>&1";
+    // A character map of its own too, since a machine without the locales package has none.
+    const std::filesystem::path CharacterMap = FFolder.Path() / "ascii.charmap";
+    std::ofstream Map(CharacterMap);
+    Map << "<code_set_name> ANSI_X3.4-1968\n<comment_char> %\n<escape_char> /\nCHARMAP\n";
+    for (int Byte = 0; Byte < 0x80; ++Byte) {
+      char Line[24];
+      std::snprintf(Line, sizeof Line, "<U%04X> /x%02x\n", Byte, Byte);
+      Map << Line;
+    }
+    Map << "END CHARMAP\n";
+    Map.close();
+    // The other categories are missing on purpose: -c writes the locale all the same.
+    const std::string Command = "localedef -c -f '" + CharacterMap.string() + "' -i '" +
+                                Source.string() + "' '" + (FFolder.Path() / Name).string() +
+                                "' >/dev/null 2>&1";
     [[maybe_unused]] int Status = std::system(Command.c_str());
     if (!std::filesystem::exists(FFolder.Path() / Name / "LC_TIME"))
       return;
