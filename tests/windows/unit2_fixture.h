@@ -3,6 +3,7 @@
 // A library folder of its own for each stack-room test, opened as the program opens it, with
 // the scripted user standing in for the screen.
 
+#include "grid_rows.h"
 #include "library/Velmora1.h"
 #include "persistence/library_files.h"
 #include "persistence/program_files.h"
@@ -67,13 +68,8 @@ protected:
   static std::vector<std::string> ListLines(const TForm2& Form) {
     return Lines(*Form.CabinetListBox->Items());
   }
-  // The grid's rows, each as "column 0|column 1".
   static std::vector<std::string> GridRows(const TForm2& Form) {
-    std::vector<std::string> Rows;
-    const TStringGrid& Grid = *Form.StringGrid1;
-    for (int R = 0; R < Grid.RowCount(); ++R)
-      Rows.push_back(Grid.Cells(0, R) + "|" + Grid.Cells(1, R));
-    return Rows;
+    return test::GridRows(*Form.StringGrid1);
   }
   std::vector<std::string> Errors() const { return Desk.Texts(Kind::Error); }
   std::vector<std::string> Messages() const { return Desk.Texts(Kind::Message); }

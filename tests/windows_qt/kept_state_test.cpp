@@ -1,6 +1,7 @@
 // The function windows on the Qt screen keep what the librarian has: the widgets change no
 // choice, cut no text and hide no part of the data on their own.
 
+#include "library_on_screen.h"
 #include "qt_test_screen.h"
 
 #include "library/Velmora1.h"
@@ -54,20 +55,7 @@ bool Activate(QWidget& Window) {
   return false;
 }
 
-class WindowsOnScreen : public ::testing::Test {
-protected:
-  void SetUp() override {
-    TestScreen();
-    InitializeProgramUnits();
-    Library.Start();
-  }
-  void TearDown() override {
-    Library.Stop();
-    FinalizeProgramUnits();
-  }
-
-  TLibraryFolder Library{"velmora-kept-qt"};
-};
+class WindowsOnScreen : public LibraryOnScreen {};
 
 TEST_F(WindowsOnScreen, DeleteCabinetRightAfterOpeningDeletesNoCabinet) {
   AddCabinet("文庫");

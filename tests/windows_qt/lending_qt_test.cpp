@@ -1,6 +1,7 @@
 // The road of one lending on the Qt screen, through the real widgets: lend a book, Save, start
 // again from the files, find the book not lendable, return it, Save, start again, lend it anew.
 
+#include "library_on_screen.h"
 #include "qt_test_screen.h"
 
 #include "library/Velmora1.h"
@@ -71,20 +72,14 @@ std::shared_ptr<QString> AnswerNextMessage() {
   return Text;
 }
 
-class LendingOnScreen : public ::testing::Test {
+class LendingOnScreen : public LibraryOnScreen {
 protected:
   void SetUp() override {
-    TestScreen();
-    InitializeProgramUnits();
-    Library.Start();
+    LibraryOnScreen::SetUp();
     AddBook(AddCabinet("Novels"), "こころ");
     AddVisitor("青木");
     Library.Files().SaveStackRoom();
     Library.Files().SaveVisitorList();
-  }
-  void TearDown() override {
-    Library.Stop();
-    FinalizeProgramUnits();
   }
 
   // Opens the window as the main window does, with Action working its widgets once it is up.
@@ -106,8 +101,6 @@ protected:
   }
 
   int Records() const { return LibraryRoot->LendInfoList()->ComponentCount(); }
-
-  TLibraryFolder Library{"velmora-lending-qt"};
 };
 
 TEST_F(LendingOnScreen, LendSaveRestartReturnSaveRestartLendAgain) {

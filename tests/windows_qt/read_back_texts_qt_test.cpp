@@ -2,6 +2,7 @@
 // data files give back, and a cabinet name the files have no place for is refused by the save
 // in an error box.
 
+#include "library_on_screen.h"
 #include "qt_test_screen.h"
 
 #include "library/Velmora1.h"
@@ -54,17 +55,7 @@ void Commit(QWidget& Widget, const QString& Text) {
   QApplication::sendEvent(&Widget, &Event);
 }
 
-class ReadBackTextsOnScreen : public ::testing::Test {
-protected:
-  void SetUp() override {
-    TestScreen();
-    Library.Start();
-  }
-  void TearDown() override { Library.Stop(); }
-
-  TProgramUnits Units; // first made, last gone
-  TLibraryFolder Library{"velmora-texts-qt"};
-};
+class ReadBackTextsOnScreen : public LibraryOnScreen {};
 
 TEST_F(ReadBackTextsOnScreen, AWaveDashTypedInTheBookEditorShowsAsItWillComeBack) {
   TCabinet* Cabinet = new TCabinet(LibraryRoot->StackRoom());

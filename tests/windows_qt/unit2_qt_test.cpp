@@ -2,6 +2,7 @@
 // cabinet, name it, register a book, Save, and find the book in the cabinet's file at the next
 // start.
 
+#include "library_on_screen.h"
 #include "qt_test_screen.h"
 
 #include "library/Velmora1.h"
@@ -82,17 +83,7 @@ QString CellText(QAbstractItemView& View, int Row, int Col) {
   return View.model()->index(Row, Col).data().toString();
 }
 
-class StackRoomOnScreen : public ::testing::Test {
-protected:
-  void SetUp() override {
-    TestScreen();
-    Library.Start();
-  }
-  void TearDown() override { Library.Stop(); }
-
-  TProgramUnits Units; // first made, last gone
-  TLibraryFolder Library{"velmora-unit2-qt"};
-};
+class StackRoomOnScreen : public LibraryOnScreen {};
 
 TEST_F(StackRoomOnScreen, ABookRegisteredThroughTheWidgetsIsInTheSavedCabinetFile) {
   TOwned<TForm2> Form(new TForm2(nullptr));

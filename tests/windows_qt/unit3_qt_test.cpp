@@ -1,3 +1,4 @@
+#include "library_on_screen.h"
 #include "qt_test_screen.h"
 
 #include "library/Velmora1.h"
@@ -76,20 +77,7 @@ void Press(QPushButton* Button) {
   Button->click();
 }
 
-class Unit3OnScreen : public ::testing::Test {
-protected:
-  void SetUp() override {
-    TestScreen();
-    InitializeProgramUnits();
-    Library.Start();
-  }
-  void TearDown() override {
-    Library.Stop();
-    FinalizeProgramUnits();
-  }
-
-  TLibraryFolder Library{"velmora-unit3-qt"};
-};
+class Unit3OnScreen : public LibraryOnScreen {};
 
 TEST_F(Unit3OnScreen, RegisteringAVisitorThroughTheWidgetsShowsItAndSaveWritesIt) {
   TVisitor* Sato = new TVisitor(LibraryRoot->VisitorList());
