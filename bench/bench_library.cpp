@@ -1,6 +1,7 @@
 // The start-up load, the three saves and the freeing of the reference library, with the heap
 // it takes; at its size and at four times its size, to show the growth.
 
+#include "bench/child_output.h"
 #include "bench/reference_library.h"
 #include "bench/run_benchmarks.h"
 #include "framework/DataCmpo.h"
@@ -29,8 +30,6 @@
 #include <string_view>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -199,29 +198,9 @@ void BM_LoadInNewProcess(benchmark::State& State) {
   const std::string Argument = std::string(LoadOnceArgument) + Directory;
   double FreeSeconds = 0;
   for (auto _ : State) {
-    int Pipe[2];
-    if (::pipe(Pipe) != 0)
-      throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    char Self[] = "/proc/self/exe";
-    char* Arguments[] = {Self, const_cast<char*>(Argument.c_str()), nullptr};
-    pid_t Child = 0;
-    const int Spawned = posix_spawn(&Child, Self, &Actions, nullptr, Arguments, environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    ::close(Pipe[1]);
-    char Output[64] = {};
-    std::size_t Length = 0;
-    for (ssize_t Got; Length + 1 < sizeof Output &&
-                      (Got = ::read(Pipe[0], Output + Length, sizeof Output - 1 - Length)) > 0;)
-      Length += static_cast<std::size_t>(Got);
-    ::close(Pipe[0]);
-    int Status = 0;
+    const std::optional<std::string> Output = ChildOutput({"/proc/self/exe", Argument});
     double LoadSeconds = 0;
-    if (Spawned != 0 || ::waitpid(Child, &Status, 0) != Child || Status != 0 ||
-        std::sscanf(Output, "%lf %lf", &LoadSeconds, &FreeSeconds) != 2) {
+    if (!Output || std::sscanf(Output->c_str(), "%lf %lf", &LoadSeconds, &FreeSeconds) != 2) {
       State.SkipWithError("the loading process failed");
       return;
     }

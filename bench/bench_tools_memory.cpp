@@ -3,6 +3,7 @@
 // byte, and the reference library. Beside check, the load alone (this program run again with
 // --load-only=DIR) shows what the loaded library itself needs.
 
+#include "bench/child_output.h"
 #include "bench/reference_library.h"
 #include "bench/run_benchmarks.h"
 #include "framework/DataCmpo.h"
@@ -158,33 +159,11 @@ constexpr std::string_view MeasureArgument = "--measure";
 // runs its own program: the benchmark, which holds the crafted files, starts a new small
 // process of itself (MeasureArgument) that starts Program and prints its peak.
 double PeakResidentMiB(const std::string& Program, const std::vector<std::string>& Arguments) {
-  int Pipe[2];
-  if (::pipe(Pipe) != 0)
-    return -1;
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
   std::vector<std::string> Command{"/proc/self/exe", std::string(MeasureArgument), Program};
   Command.insert(Command.end(), Arguments.begin(), Arguments.end());
-  std::vector<char*> Argv;
-  for (const std::string& Argument : Command)
-    Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
-  pid_t Child = 0;
-  const int Spawned = posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  ::close(Pipe[1]);
-  char Output[32] = {};
-  std::size_t Length = 0;
-  for (ssize_t Got; Length + 1 < sizeof Output &&
-                    (Got = ::read(Pipe[0], Output + Length, sizeof Output - 1 - Length)) > 0;)
-    Length += static_cast<std::size_t>(Got);
-  ::close(Pipe[0]);
-  int Status = 0;
+  const std::optional<std::string> Output = ChildOutput(Command);
   long PeakKiB = 0;
-  if (Spawned != 0 || ::waitpid(Child, &Status, 0) != Child || Status != 0 ||
-      std::sscanf(Output, "%ld", &PeakKiB) != 1)
+  if (!Output || std::sscanf(Output->c_str(), "%ld", &PeakKiB) != 1)
     return -1;
   return static_cast<double>(PeakKiB) * 1024 / MiB;
 }
