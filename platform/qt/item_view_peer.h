@@ -1,8 +1,9 @@
 #pragma once
 
-// The peer of a control shown in a Qt item view whose OnClick runs for every choice the user
-// makes: moving the current row or cell (by the mouse or the keys), and clicking the one that
-// is current already, which Qt reports as no change.
+// The peer of a control shown in a Qt item view (list box, grid, tree). The control hears of
+// every choice the user makes: moving the current row or cell (by the mouse or the keys), and
+// clicking the one that is current already, which Qt reports as no change; a list box or a grid
+// runs OnClick for each. A current index Qt moves on its own is no choice.
 
 #include "platform/core/scope.h"
 #include "platform/qt/control_peer.h"
