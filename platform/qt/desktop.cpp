@@ -1,5 +1,6 @@
 #include "platform/qt/desktop.h"
 
+#include "platform/core/scope.h"
 #include "platform/ui/application.h"
 
 #include <QApplication>
@@ -85,11 +86,7 @@ TModalResult RunBox(std::vector<QMessageBox*>& OpenBoxes, const std::string& Tex
     return mrCancel;
   }
   OpenBoxes.push_back(&Box);
-  struct TBoxEnd {
-    std::vector<QMessageBox*>& Boxes;
-    QMessageBox* Box;
-    ~TBoxEnd() { std::erase(Boxes, Box); }
-  } End{OpenBoxes, &Box};
+  const TScopeExit End([&OpenBoxes, &Box] { std::erase(OpenBoxes, &Box); });
   Box.exec();
   for (const auto& [Button, Result] : Pressable)
     if (Box.clickedButton() == Button)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The peer of a control shown in a Qt item view whose OnClick runs for every choice the user
-// makes: moving the current row or cell (by the mouse or the keys), and clicking the one that
-// is current already, which Qt reports as no change.
+// The peer of a control shown in a Qt item view (list box, grid, tree). The control hears of
+// every choice the user makes: moving the current row or cell (by the mouse or the keys), and
+// clicking the one that is current already, which Qt reports as no change; a list box or a grid
+// runs OnClick for each. A current index Qt moves on its own is no choice.
 
+#include "platform/core/scope.h"
 #include "platform/qt/control_peer.h"
 
 #include <QAbstractItemView>
@@ -21,16 +23,8 @@ public:
   bool HandlingUserInput() const { return FDepth > 0; }
 
 protected:
-  class TScope {
-  public:
-    explicit TScope(TUserInputGauge& Gauge) : FGauge(Gauge) { ++FGauge.FDepth; }
-    ~TScope() { --FGauge.FDepth; }
-    TScope(const TScope&) = delete;
-    TScope& operator=(const TScope&) = delete;
-
-  private:
-    TUserInputGauge& FGauge;
-  };
+  // Counts the user's input as handled while the result lives.
+  [[nodiscard]] TRestore<int> HandlingInput() { return TRestore<int>(FDepth, FDepth + 1); }
   static bool IsPointing(const QEvent& Event) {
     switch (Event.type()) {
     case QEvent::MouseButtonPress:
@@ -56,16 +50,16 @@ protected:
   bool viewportEvent(QEvent* Event) override {
     if (!IsPointing(*Event))
       return V::viewportEvent(Event);
-    TScope Input(*this);
+    const auto Input = HandlingInput();
     return V::viewportEvent(Event);
   }
   void keyPressEvent(QKeyEvent* Event) override {
-    TScope Input(*this);
+    const auto Input = HandlingInput();
     V::keyPressEvent(Event);
   }
   // Typing a row's first letters through the input method moves to it too.
   void inputMethodEvent(QInputMethodEvent* Event) override {
-    TScope Input(*this);
+    const auto Input = HandlingInput();
     V::inputMethodEvent(Event);
   }
 };

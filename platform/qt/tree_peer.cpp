@@ -62,12 +62,11 @@ private:
   mutable QHash<QString, QSize> FSizes;
 };
 
-class TTreePeer : public TQtControlPeer {
+class TTreePeer : public TItemViewPeer {
 public:
   TTreePeer(TTreeView& Control, QWidget* Parent)
-      : TQtControlPeer(Control, new TNodeTreeView(Parent)),
+      : TItemViewPeer(Control, new TNodeTreeView(Parent)),
         FView(*static_cast<TNodeTreeView*>(Widget())), FModel(new TTreeModel(Control, &FView)) {
-    Watch(FView.viewport());
     FView.setHeaderHidden(true);
     FView.setUniformRowHeights(true);
     FView.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,18 +78,7 @@ public:
     FView.setTextElideMode(Qt::ElideNone);
     FView.header()->setStretchLastSection(false);
     FView.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    QObject::connect(FView.selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex& Current) {
-                       if (!this->Control() || Syncing())
-                         return;
-                       if (!FView.HandlingUserInput()) {
-                         // Qt moved it on its own: the control's choice stands.
-                         const auto Sync = Synchronizing();
-                         ShowSelected();
-                         return;
-                       }
-                       UserInput([&] { Tree().UserSelect(TTreeModel::NodeOf(Current)); });
-                     });
+    ListenToChoices();
     QObject::connect(&FView, &QTreeView::expanded, this,
                      [this](const QModelIndex& Index) { UserExpand(Index, true); });
     QObject::connect(&FView, &QTreeView::collapsed, this,
@@ -103,6 +91,11 @@ public:
   }
 
 protected:
+  void UserChose(const QModelIndex& Index) override {
+    Tree().UserSelect(TTreeModel::NodeOf(Index));
+  }
+  void ShowChoice() override { ShowSelected(); }
+
   void ShowChange(const TPeerNotice& Notice) override {
     switch (Notice.What) {
     case TPeerChange::NodesReset:
