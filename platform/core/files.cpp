@@ -121,9 +121,8 @@ int OpenAbandonedMarker(int Parent, const std::string& Entry) {
     ::close(Pending);
   if (Marker < 0)
     return -1;
-  struct stat Status;
   std::string Text(MarkerText.size() + 1, '\0');
-  if (::fstat(Marker, &Status) == 0 && S_ISREG(Status.st_mode) &&
+  if (IsRegularFile(Marker) &&
       ::read(Marker, Text.data(), Text.size()) == static_cast<ssize_t>(MarkerText.size()) &&
       Text.substr(0, MarkerText.size()) == MarkerText && SysFlock(Marker, LOCK_EX | LOCK_NB) == 0)
     return Marker;
