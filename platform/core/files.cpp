@@ -41,6 +41,20 @@ bool IsRandomSuffix(std::string_view Text) {
 
 constexpr int Attempts = 100;
 
+// Tries names of Prefix and random characters until MakeName, which answers as a system call
+// does (-1 and errno on failure), makes one; that name, or an empty one when a failure other
+// than a name taken already ends the tries, or every try met a name taken.
+template <class Make> std::string MakeUnderRandomName(const std::string& Prefix, Make MakeName) {
+  for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+    std::string Name = Prefix + RandomSuffix();
+    if (MakeName(Name) >= 0)
+      return Name;
+    if (errno != EEXIST && errno != EINTR)
+      break;
+  }
+  return {};
+}
+
 std::string WithoutTrailingSlashes(std::string Path) {
   while (Path.size() > 1 && Path.back() == '/')
     Path.pop_back();
@@ -107,9 +121,8 @@ int OpenAbandonedMarker(int Parent, const std::string& Entry) {
     ::close(Pending);
   if (Marker < 0)
     return -1;
-  struct stat Status;
   std::string Text(MarkerText.size() + 1, '\0');
-  if (::fstat(Marker, &Status) == 0 && S_ISREG(Status.st_mode) &&
+  if (IsRegularFile(Marker) &&
       ::read(Marker, Text.data(), Text.size()) == static_cast<ssize_t>(MarkerText.size()) &&
       Text.substr(0, MarkerText.size()) == MarkerText && SysFlock(Marker, LOCK_EX | LOCK_NB) == 0)
     return Marker;
@@ -199,17 +212,14 @@ TFolderLock::TFolderLock(const std::string& Path) : FFolder(Path) {
 
 int CreateExclusiveFile(const TFolder& Folder, const std::string& Prefix, std::string& Name,
                         const std::string& FileNameForErrors) {
-  for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
-    Name = Prefix + RandomSuffix();
-    int Descriptor = SysOpenAt(Folder.Descriptor(), Name.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (Descriptor >= 0)
-      return Descriptor;
-    if (errno != EEXIST && errno != EINTR)
-      break;
-  }
-  Name.clear();
-  throw EFCreateError(Format(SFCreateError, {FileNameForErrors}));
+  int Descriptor = -1;
+  Name = MakeUnderRandomName(Prefix, [&](const std::string& Candidate) {
+    return Descriptor = SysOpenAt(Folder.Descriptor(), Candidate.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  });
+  if (Name.empty())
+    throw EFCreateError(Format(SFCreateError, {FileNameForErrors}));
+  return Descriptor;
 }
 
 bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix) {
@@ -219,13 +229,8 @@ bool IsExclusiveFileName(std::string_view Name, std::string_view Prefix) {
 TFolderBeside::TFolderBeside(const std::string& Path) : FTarget(WithoutTrailingSlashes(Path)) {
   const std::string Prefix =
       ExtractFilePath(FTarget) + FolderBesidePrefix(ExtractFileName(FTarget));
-  for (int Attempt = 0; Attempt < Attempts && FPath.empty(); ++Attempt) {
-    std::string Candidate = Prefix + RandomSuffix();
-    if (SysMkdir(Candidate.c_str(), 0777) == 0)
-      FPath = std::move(Candidate);
-    else if (errno != EEXIST && errno != EINTR)
-      break;
-  }
+  FPath = MakeUnderRandomName(
+      Prefix, [](const std::string& Candidate) { return SysMkdir(Candidate.c_str(), 0777); });
   if (FPath.empty())
     throw EFCreateError(Format(SFCreateError, {Path}));
   FMarker = MarkInProgress(FPath);
@@ -314,13 +319,11 @@ bool MakeFolderIn(const TFolder& Folder, const std::string& Name) {
 }
 
 std::string CreateExclusiveFolder(const TFolder& Folder, const std::string& Prefix) {
-  for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
-    std::string Name = Prefix + RandomSuffix();
-    if (SysMkdirAt(Folder.Descriptor(), Name.c_str(), 0777) == 0)
-      return Name;
-    if (errno != EEXIST && errno != EINTR)
-      break;
-  }
+  std::string Name = MakeUnderRandomName(Prefix, [&Folder](const std::string& Candidate) {
+    return SysMkdirAt(Folder.Descriptor(), Candidate.c_str(), 0777);
+  });
+  if (!Name.empty())
+    return Name;
   throw EFCreateError(Format(SFCreateError, {PathInDirectory(Folder.Path(), Prefix)}));
 }
 

@@ -19,10 +19,6 @@ constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
 // by itself as mapped blocks are freed, but not once the heap has been configured.
 constexpr std::size_t MmapThreshold = std::size_t{32} << 20;
 
-// Grows the heap by its reserve in one step and asks the system to back it with huge pages:
-// a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
-// pages building it costs tens of thousands of page faults and walking it misses the
-// address-translation caches. Does nothing where the heap is not glibc's.
 // glibc's own settings, which the plain heap keeps.
 constexpr int PlainTopPad = 128 * 1024;
 constexpr int PlainTrimThreshold = 128 * 1024;
@@ -43,6 +39,11 @@ void KeepPlainHeap() {
   mallopt(M_TRIM_THRESHOLD, PlainTrimThreshold);
 }
 
+// Grows the heap by its reserve in one step and asks the system to back it with huge pages:
+// a library is hundreds of thousands of small blocks spread over all of it, and with 4 KiB
+// pages building it costs tens of thousands of page faults and walking it misses the
+// address-translation caches. Does nothing where the heap is not glibc's, and keeps
+// the plain heap where the reserve cannot be had.
 void ReserveHugePageHeap() {
   if (!ReserveFits())
     return;

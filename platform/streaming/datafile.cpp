@@ -148,11 +148,10 @@ void RemoveStaleTemporaries(const TFolder& Folder, const std::vector<std::string
   const std::size_t PrefixLength = TemporaryPrefix("").size();
   for (const std::string& Entry : FolderEntries(Folder)) {
     const std::string Prefix = Entry.substr(0, PrefixLength);
-    // Only a name exactly as the writes make it: a look-alike may be a person's file.
-    const bool Stale = Prefixes.contains(Prefix) && IsExclusiveFileName(Entry, Prefix);
-    struct stat Status;
-    if (Stale && ::fstatat(Folder.Descriptor(), Entry.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(Status.st_mode))
+    // Only an ordinary file under a name exactly as the writes make it: a look-alike may be a
+    // person's file.
+    if (Prefixes.contains(Prefix) && IsExclusiveFileName(Entry, Prefix) &&
+        EntryKindInFolder(Folder, Entry) == TEntryKind::File)
       SysUnlinkAt(Folder.Descriptor(), Entry.c_str(), 0);
   }
 }
