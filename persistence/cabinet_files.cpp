@@ -77,12 +77,16 @@ void CheckCabinetFileName(const std::string& Directory, const TCabinet& Cabinet)
         Format(SFCreateError, {PathInDirectory(Directory, CabinetFileName(Cabinet))}));
 }
 
+std::string DuplicateCabinetNameText(const std::string& CabinetName) {
+  return Format("書架の名称 %s が重複しているため保存できません", {CabinetName});
+}
+
 void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
   std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> Seen;
   for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
     const std::string& Name = CabinetAt(StackRoom, I)->CabinetName();
     if (!Seen.insert(Name).second)
-      throw Exception(Format("書架の名称 %s が重複しているため保存できません", {Name}));
+      throw Exception(DuplicateCabinetNameText(Name));
   }
 }
 

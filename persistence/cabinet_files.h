@@ -28,8 +28,12 @@ std::string CabinetFileName(const TCabinet& Cabinet);
 // than 255 bytes with ".CBT").
 void CheckCabinetFileName(const std::string& Directory, const TCabinet& Cabinet);
 
-// Raises Exception "書架の名称 %s が重複しているため保存できません" with the later name when two
-// cabinets of the stack room would be saved to file names that are equal ignoring case.
+// "書架の名称 %s が重複しているため保存できません" naming the CabinetName a cabinet before it
+// takes.
+std::string DuplicateCabinetNameText(const std::string& CabinetName);
+
+// Raises Exception DuplicateCabinetNameText with the later name when two cabinets of the stack
+// room would be saved to file names that are equal ignoring case.
 void CheckDistinctCabinetFiles(const TStackRoom& StackRoom);
 
 // Answers whether the save passes a cabinet over, asked before its file is named.

@@ -5,7 +5,6 @@
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
-#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "tools/library_findings.h"
@@ -97,8 +96,7 @@ std::vector<TUnsavableCabinet> UnsavableCabinets(const TLibraryFiles& Files,
       continue;
     }
     if (!Seen.insert(Cabinet->CabinetName()).second)
-      Unsavable.push_back({Cabinet->Name(), Format("書架の名称 %s が重複しているため保存できません",
-                                                   {Cabinet->CabinetName()})});
+      Unsavable.push_back({Cabinet->Name(), DuplicateCabinetNameText(Cabinet->CabinetName())});
   }
   return Unsavable;
 }
