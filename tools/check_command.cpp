@@ -61,6 +61,20 @@ std::string WarningText(const TReadWarning& Warning) {
   return "warning: " + Printable(Warning.FileName) + ": " + Printable(Warning.Text);
 }
 
+std::string WithoutTrailingSlashes(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
+std::string NamedInDirectory(std::string Text, const std::string& Working,
+                             const std::string& Directory) {
+  for (std::size_t At = Text.find(Working); At != std::string::npos;
+       At = Text.find(Working, At + Directory.size()))
+    Text.replace(At, Working.size(), Directory);
+  return Text;
+}
+
 TInspectedLibrary::~TInspectedLibrary() {
   FreeLibraryRoot();
 }
