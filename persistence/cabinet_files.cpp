@@ -19,10 +19,14 @@ namespace {
 
 const std::string CabinetExtension = ".CBT";
 
+} // namespace
+
 bool HasCabinetExtension(std::string_view FileName) {
   return FileName.size() >= CabinetExtension.size() &&
          SameText(FileName.substr(FileName.size() - CabinetExtension.size()), CabinetExtension);
 }
+
+namespace {
 
 // The longest file name the file systems take.
 constexpr std::size_t MaxFileName = 255;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -18,6 +19,8 @@ class TStackRoom;
 // not hidden (a name beginning with "."), names matching "*.CBT" ignoring case, sorted ignoring
 // case. File names only, without the directory.
 std::vector<std::string> ListCabinetFiles(const std::string& Directory);
+// Whether FileName ends in ".CBT", ignoring case: the files the start-up reads as cabinets.
+bool HasCabinetExtension(std::string_view FileName);
 
 // The file name Cabinet is saved under: its CabinetName followed by ".CBT".
 std::string CabinetFileName(const TCabinet& Cabinet);
