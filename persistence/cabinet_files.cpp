@@ -19,10 +19,14 @@ namespace {
 
 const std::string CabinetExtension = ".CBT";
 
+} // namespace
+
 bool HasCabinetExtension(std::string_view FileName) {
   return FileName.size() >= CabinetExtension.size() &&
          SameText(FileName.substr(FileName.size() - CabinetExtension.size()), CabinetExtension);
 }
+
+namespace {
 
 // The longest file name the file systems take.
 constexpr std::size_t MaxFileName = 255;
@@ -77,12 +81,16 @@ void CheckCabinetFileName(const std::string& Directory, const TCabinet& Cabinet)
         Format(SFCreateError, {PathInDirectory(Directory, CabinetFileName(Cabinet))}));
 }
 
+std::string DuplicateCabinetNameText(const std::string& CabinetName) {
+  return Format("書架の名称 %s が重複しているため保存できません", {CabinetName});
+}
+
 void CheckDistinctCabinetFiles(const TStackRoom& StackRoom) {
   std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> Seen;
   for (int I = 0; I < StackRoom.ComponentCount(); ++I) {
     const std::string& Name = CabinetAt(StackRoom, I)->CabinetName();
     if (!Seen.insert(Name).second)
-      throw Exception(Format("書架の名称 %s が重複しているため保存できません", {Name}));
+      throw Exception(DuplicateCabinetNameText(Name));
   }
 }
 

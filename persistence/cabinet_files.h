@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -18,6 +19,8 @@ class TStackRoom;
 // not hidden (a name beginning with "."), names matching "*.CBT" ignoring case, sorted ignoring
 // case. File names only, without the directory.
 std::vector<std::string> ListCabinetFiles(const std::string& Directory);
+// Whether FileName ends in ".CBT", ignoring case: the files the start-up reads as cabinets.
+bool HasCabinetExtension(std::string_view FileName);
 
 // The file name Cabinet is saved under: its CabinetName followed by ".CBT".
 std::string CabinetFileName(const TCabinet& Cabinet);
@@ -28,8 +31,12 @@ std::string CabinetFileName(const TCabinet& Cabinet);
 // than 255 bytes with ".CBT").
 void CheckCabinetFileName(const std::string& Directory, const TCabinet& Cabinet);
 
-// Raises Exception "書架の名称 %s が重複しているため保存できません" with the later name when two
-// cabinets of the stack room would be saved to file names that are equal ignoring case.
+// "書架の名称 %s が重複しているため保存できません" naming the CabinetName a cabinet before it
+// takes.
+std::string DuplicateCabinetNameText(const std::string& CabinetName);
+
+// Raises Exception DuplicateCabinetNameText with the later name when two cabinets of the stack
+// room would be saved to file names that are equal ignoring case.
 void CheckDistinctCabinetFiles(const TStackRoom& StackRoom);
 
 // Answers whether the save passes a cabinet over, asked before its file is named.

@@ -5,7 +5,6 @@
 #include "platform/core/desktop.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
-#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
 #include "tools/library_findings.h"
@@ -62,6 +61,20 @@ std::string WarningText(const TReadWarning& Warning) {
   return "warning: " + Printable(Warning.FileName) + ": " + Printable(Warning.Text);
 }
 
+std::string WithoutTrailingSlashes(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
+std::string NamedInDirectory(std::string Text, const std::string& Working,
+                             const std::string& Directory) {
+  for (std::size_t At = Text.find(Working); At != std::string::npos;
+       At = Text.find(Working, At + Directory.size()))
+    Text.replace(At, Working.size(), Directory);
+  return Text;
+}
+
 TInspectedLibrary::~TInspectedLibrary() {
   FreeLibraryRoot();
 }
@@ -97,8 +110,7 @@ std::vector<TUnsavableCabinet> UnsavableCabinets(const TLibraryFiles& Files,
       continue;
     }
     if (!Seen.insert(Cabinet->CabinetName()).second)
-      Unsavable.push_back({Cabinet->Name(), Format("書架の名称 %s が重複しているため保存できません",
-                                                   {Cabinet->CabinetName()})});
+      Unsavable.push_back({Cabinet->Name(), DuplicateCabinetNameText(Cabinet->CabinetName())});
   }
   return Unsavable;
 }

@@ -52,6 +52,13 @@ std::string InspectionErrorText(const std::string& Directory, const EInspectionE
 // A warning as one report line: "warning: ", the file, ": " and the warning.
 std::string WarningText(const TReadWarning& Warning);
 
+// The folder's path without the slashes that may end it, so that its parent is its parent.
+std::string WithoutTrailingSlashes(std::string Path);
+// Text of a failure in the working folder Working, which is gone by the time it is shown: each
+// file it names is named as it would stand in Directory.
+std::string NamedInDirectory(std::string Text, const std::string& Working,
+                             const std::string& Directory);
+
 // velmora-data check DIR: loads the library in DIR and reports what it found, every stored text
 // with its control characters escaped. Exit status 0 when nothing was wrong, 1 when the read
 // gave warnings, the loaded tree has faults (LibraryFindings), references were left unresolved

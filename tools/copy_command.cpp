@@ -61,23 +61,6 @@ void PutInPlace(const std::string& Copy, const std::string& OutDirectory) {
   }
 }
 
-// The folder's path without the slashes that may end it, so that its parent is its parent.
-std::string WithoutTrailingSlashes(std::string Path) {
-  while (Path.size() > 1 && Path.back() == '/')
-    Path.pop_back();
-  return Path;
-}
-
-// The message of a failure in the copy's folder Copy, which is gone by the time it is shown: each
-// file it names is named as it would stand in OutDirectory.
-std::string NamedInOutDirectory(std::string Message, const std::string& Copy,
-                                const std::string& OutDirectory) {
-  for (std::size_t At = Message.find(Copy); At != std::string::npos;
-       At = Message.find(Copy, At + OutDirectory.size()))
-    Message.replace(At, Copy.size(), OutDirectory);
-  return Message;
-}
-
 } // namespace
 
 int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDirectory,
@@ -120,7 +103,7 @@ int RunCopyCommand(const std::string& Directory, const std::string& GivenOutDire
       PutInPlace(Copy.Path(), OutDirectory);
     } catch (const Exception& Failure) {
       fs::remove_all(Copy.Path(), Error);
-      throw Exception(NamedInOutDirectory(Failure.Message(), Copy.Path(), OutDirectory));
+      throw Exception(NamedInDirectory(Failure.Message(), Copy.Path(), OutDirectory));
     } catch (...) {
       fs::remove_all(Copy.Path(), Error);
       throw;

@@ -1,6 +1,7 @@
 #include "tools/export_command.h"
 
 #include "library/Velmora1.h"
+#include "persistence/cabinet_files.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "platform/streaming/datafile.h"
@@ -115,8 +116,7 @@ bool IsLibraryDataFile(const std::string& Directory, const std::string& File) {
     return false;
   const std::string Name = Path.filename().string();
   return SameText(Name, RootFileName) || SameText(Name, VisitorListFileName) ||
-         SameText(Name, LendInfoListFileName) ||
-         (Name.size() >= 4 && SameText(std::string_view(Name).substr(Name.size() - 4), ".CBT"));
+         SameText(Name, LendInfoListFileName) || HasCabinetExtension(Name);
 }
 
 std::string LibraryCsv(const TVelmora& Root, TExportKind Kind) {

@@ -21,14 +21,6 @@ namespace velmora {
 
 namespace {
 
-// Every text that names a file of Copy names it in Directory instead.
-std::string InDirectory(std::string Text, const std::string& Copy, const std::string& Directory) {
-  for (std::size_t At = Text.find(Copy); At != std::string::npos;
-       At = Text.find(Copy, At + Directory.size()))
-    Text.replace(At, Copy.size(), Directory);
-  return Text;
-}
-
 // The library's data files now there, names without the folder.
 std::vector<std::string> DataFilesNow(const TFolder& Folder) {
   std::vector<std::string> Names = ListCabinetFiles(Folder.Path());
@@ -64,10 +56,8 @@ std::optional<std::string> SetAtMomentError(const TFolder& Folder,
     const TInspectedLibrary Library(Set.Path());
     return std::nullopt;
   } catch (const EInspectionError& Error) {
-    std::string Directory = Folder.Path();
-    while (Directory.size() > 1 && Directory.back() == '/')
-      Directory.pop_back();
-    return InDirectory(InspectionErrorText(Set.Path(), Error), Set.Path(), Directory);
+    return NamedInDirectory(InspectionErrorText(Set.Path(), Error), Set.Path(),
+                            WithoutTrailingSlashes(Folder.Path()));
   }
 }
 
