@@ -30,11 +30,6 @@ std::vector<std::string> DataFilesNow(const TFolder& Folder) {
   return Names;
 }
 
-void LinkOrCopy(const TFolder& From, const std::string& Name, const TFolder& To) {
-  if (LinkIntoFolder(From, Name, To, Name) == TLinkResult::Unsupported)
-    CopyIntoFolder(From, Name, To, Name);
-}
-
 // The library as it stood just before the moment, made in a hidden folder of "backups" from the
 // files unchanged since and the generations, and loaded as check loads it; what keeps it from
 // reading, naming its files as they would stand in the library, when it would not read. The
@@ -48,10 +43,11 @@ std::optional<std::string> SetAtMomentError(const TFolder& Folder,
   for (const std::string& Name : DataFilesNow(Folder))
     if (std::none_of(Files.begin(), Files.end(),
                      [&](const TFileAtMoment& File) { return File.Name == Name; }))
-      LinkOrCopy(Folder, Name, Set);
+      LinkOrCopyIntoFolder(Folder, Name, Set);
   for (const TFileAtMoment& File : Files)
     if (File.Generation)
-      LinkOrCopy(OpenFolderIn(Backups, MomentFolderName(*File.Generation)), File.Name, Set);
+      LinkOrCopyIntoFolder(OpenFolderIn(Backups, MomentFolderName(*File.Generation)), File.Name,
+                           Set);
   try {
     const TInspectedLibrary Library(Set.Path());
     return std::nullopt;

@@ -437,4 +437,9 @@ void CopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder&
   }
 }
 
+void LinkOrCopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To) {
+  if (LinkIntoFolder(From, Name, To, Name) == TLinkResult::Unsupported)
+    CopyIntoFolder(From, Name, To, Name);
+}
+
 } // namespace velmora

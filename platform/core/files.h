@@ -149,4 +149,8 @@ TLinkResult LinkIntoFolder(const TFolder& From, const std::string& Name, const T
 void CopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To,
                     const std::string& NewName);
 
+// The file Name of From under the same name in To without copying its bytes where the file
+// system allows (LinkIntoFolder), else as a copy (CopyIntoFolder); their errors as they raise them.
+void LinkOrCopyIntoFolder(const TFolder& From, const std::string& Name, const TFolder& To);
+
 } // namespace velmora

@@ -174,8 +174,7 @@ void TSaveGenerations::KeepBeforeReplacing(const std::string& Name) {
   case TEntryKind::File:
     if (!FMomentFolder)
       MakeMomentFolder();
-    if (LinkIntoFolder(FFolder, Name, *FMomentFolder, Name) == TLinkResult::Unsupported)
-      CopyIntoFolder(FFolder, Name, *FMomentFolder, Name);
+    LinkOrCopyIntoFolder(FFolder, Name, *FMomentFolder);
     FKept.push_back(Name);
     return;
   case TEntryKind::None:
